@@ -1,0 +1,59 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+#ifdef KL_TEST_WIDGETS
+#include <QApplication>
+using App = QApplication;
+#else
+#include <QGuiApplication>
+using App = QGuiApplication;
+#endif
+
+namespace {
+QTemporaryDir *g_runDir = nullptr;
+}
+
+namespace kltest {
+
+QString runFolder()
+{
+    return g_runDir ? g_runDir->path() : QDir::tempPath();
+}
+
+void resetUserFolders()
+{
+    for (const char *sub : {"config", "data"}) {
+        QDir d(runFolder() + '/' + sub);
+        d.removeRecursively();
+        QDir().mkpath(d.path());
+    }
+}
+
+} // namespace kltest
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    QTemporaryDir runDir;
+    g_runDir = &runDir;
+    qputenv("XDG_CONFIG_HOME", (runDir.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (runDir.path() + "/data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (runDir.path() + "/run").toUtf8());
+    QDir().mkpath(runDir.path() + "/run");
+    QFile::setPermissions(runDir.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    kltest::resetUserFolders();
+
+    ::testing::InitGoogleTest(&argc, argv);
+    App app(argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    g_runDir = nullptr;
+    return rc;
+}
