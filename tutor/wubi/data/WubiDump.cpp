@@ -1,0 +1,133 @@
+// wubi-dump 86|98   one line per GB2312 hanzi: hanzi, code, radical elements with their strokes
+// wubi-dump --summary   counts per edition
+#include "FileUtil.h"
+#include "Paths.h"
+#include "TextCodec.h"
+#include "WubiCodes.h"
+#include "WubiElements.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+
+using namespace kl;
+using namespace kl::wubi;
+
+namespace {
+
+QString gb2312Hanzi()
+{
+    QByteArray bytes;
+    for (int hi = 0xB0; hi <= 0xF7; ++hi)
+        for (int lo = 0xA1; lo <= 0xFE; ++lo) {
+            if (hi == 0xD7 && lo > 0xF9)
+                continue; // the gap at the end of level 1
+            bytes.append(char(hi));
+            bytes.append(char(lo));
+        }
+    return fromGbk(bytes);
+}
+
+QString lettersOf(const QString &code)
+{
+    QString s;
+    for (const auto &e : readCodeElements(code))
+        s += e.letter;
+    return s;
+}
+
+bool agrees(const QString &code, const CharElements &ce)
+{
+    const auto els = readCodeElements(code);
+    if (els.size() != ce.elements.size() || ce.code != lettersOf(code))
+        return false;
+    for (int i = 0; i < els.size(); ++i)
+        if (!(els[i] == ce.elements[i].element))
+            return false;
+    return true;
+}
+
+int correctionsOf(Edition e)
+{
+    const auto data = readWholeFile(programFile(elementFileName(e)));
+    if (!data)
+        return -1;
+    for (const QByteArray &line : data->split('\n')) {
+        if (!line.startsWith('#'))
+            break;
+        if (line.startsWith("# corrections "))
+            return line.mid(14).trimmed().toInt();
+    }
+    return -1;
+}
+
+int listSize(const QString &name)
+{
+    const auto data = readWholeFile(programFile(name));
+    return data ? fromGbk(*data).trimmed().size() : -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QString arg = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString hanzi = gb2312Hanzi();
+    if (arg == QLatin1String("86") || arg == QLatin1String("98")) {
+        const Edition e = arg == QLatin1String("86") ? Edition::Wubi86 : Edition::Wubi98;
+        const QString table = loadCharCodeTable(e);
+        const ElementTable parts = loadElementStrokes(e);
+        for (QChar h : hanzi) {
+            const QString code = lookupCharCode(table, h);
+            out << h << '\t' << lettersOf(code) << '\t';
+            // The elements of the code table, with the strokes of the element file when it
+            // describes the same code.
+            const CharElements ce = parts.value(h);
+            if (agrees(code, ce)) {
+                out << formatElements(ce.elements);
+            } else {
+                QList<ElementStrokes> els;
+                for (const auto &el : readCodeElements(code))
+                    els.append({el, {}});
+                out << formatElements(els);
+            }
+            out << '\n';
+        }
+        return 0;
+    }
+    if (arg == QLatin1String("--summary")) {
+        for (Edition e : {Edition::Wubi86, Edition::Wubi98}) {
+            const CodeTables t = loadCodeTables(e, true);
+            const ElementTable parts = loadElementStrokes(e);
+            int withCode = 0, agreeing = 0;
+            for (QChar h : hanzi) {
+                const QString code = lookupCharCode(t.charCodes, h);
+                if (!readCodeElements(code).isEmpty())
+                    ++withCode;
+                if (parts.contains(h) && agrees(code, parts.value(h)))
+                    ++agreeing;
+            }
+            auto entries = [](const QString &s, int stride) {
+                int n = 0;
+                for (int p = 0; p + stride <= s.size(); p += stride)
+                    n += s.at(p).unicode() >= 0x80 ? 1 : 0;
+                return n;
+            };
+            const QString ed = editionName(e);
+            out << "edition " << ed << '\n';
+            out << "  characters with a code: " << withCode << " of " << hanzi.size() << '\n';
+            out << "  elements agreeing with the code: " << agreeing << '\n';
+            out << "  word entries (4/3/2 hanzi): " << entries(t.fourWords, 8) << " / "
+                << entries(t.threeWords, 7) << " / " << entries(t.twoWords, 6) << '\n';
+            out << "  lesson lists (2j/3j/4j/bu): " << listSize(ed + "2j.txt") << " / " << listSize(ed + "3j.txt")
+                << " / " << listSize(ed + "4j.txt") << " / " << listSize(ed + "bu.txt") << '\n';
+            out << "  hand corrections: " << correctionsOf(e) << '\n';
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "usage: wubi-dump 86 | 98 | --summary\n");
+    return 2;
+}
