@@ -1,0 +1,125 @@
+// Engine figures: move-generation counts from the start (perft) and the speed of the engine's
+// search against the literal full-width search, with a check that both give the same answer.
+#include "MoveGen.h"
+#include "ReferenceSearch.h"
+#include "Search.h"
+
+#include <chrono>
+#include <cstdio>
+
+using namespace bw;
+
+namespace {
+
+double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+SearchState g_state;
+
+// Moves listed at `depth` plies below the current one; a king capture ends its line.
+long long perft(int ply, int depth)
+{
+    SearchState &s = g_state;
+    s.moveCount[ply] = 0;
+    generateMoves(s, ply);
+    const int n = s.moveCount[ply];
+    if (depth == 1)
+        return n;
+    long long total = 0;
+    for (int i = 0; i < n; ++i) {
+        const Move m = s.moveList[ply][i];
+        const int t = s.grid.at(m.x, m.y);
+        if (t == 0 || t == 16)
+            continue;
+        const int fx = s.pieceX[m.slot], fy = s.pieceY[m.slot];
+        if (t != EmptySquare)
+            s.pieceX[t] = 0;
+        s.grid.at(fx, fy) = EmptySquare;
+        s.grid.at(m.x, m.y) = m.slot;
+        s.pieceX[m.slot] = static_cast<int8_t>(m.x);
+        s.pieceY[m.slot] = static_cast<int8_t>(m.y);
+        s.sideToMove ^= 1;
+        total += perft(ply + 1, depth - 1);
+        s.sideToMove ^= 1;
+        s.pieceX[m.slot] = static_cast<int8_t>(fx);
+        s.pieceY[m.slot] = static_cast<int8_t>(fy);
+        s.grid.at(fx, fy) = m.slot;
+        s.grid.at(m.x, m.y) = t;
+        if (t != EmptySquare)
+            s.pieceX[t] = static_cast<int8_t>(m.x);
+    }
+    return total;
+}
+
+// A middle game: the engine plays itself for a while from the start.
+Position middleGame(uint32_t seed, int plies)
+{
+    static Engine e;
+    e.setRandomState(seed);
+    Position p = standardPosition();
+    for (int i = 0; i < plies; ++i) {
+        Move m;
+        e.think(p, 2, ThinkerParams{}, m);
+        if (m.isNull())
+            break;
+        for (auto &sq : p.piece)
+            if (sq.x == m.x && sq.y == m.y)
+                sq.x = 0;
+        p.piece[m.slot] = {static_cast<int8_t>(m.x), static_cast<int8_t>(m.y)};
+        p.sideToMove ^= 1;
+    }
+    return p;
+}
+
+void compareSearch(const char *name, const Position &p, int depth)
+{
+    static Engine engine;
+    const uint32_t rs = 123;
+    const auto t0 = std::chrono::steady_clock::now();
+    const bwref::RefResult ref = bwref::refThink(p, depth, ThinkerParams{}, rs);
+    const auto t1 = std::chrono::steady_clock::now();
+    // The engine is fast enough to be timed over several runs.
+    int runs = 0;
+    Move move;
+    auto t2 = std::chrono::steady_clock::now();
+    auto t3 = t2;
+    do {
+        engine.setRandomState(rs);
+        engine.think(p, depth, ThinkerParams{}, move);
+        ++runs;
+        t3 = std::chrono::steady_clock::now();
+    } while (seconds(t2, t3) < 0.3 && runs < 50);
+    bool same = move == ref.move && engine.rootCount() == static_cast<int>(ref.rootScores.size());
+    for (int i = 0; same && i < engine.rootCount(); ++i)
+        same = engine.rootScore(i) == ref.rootScores[i];
+    const double refMs = seconds(t0, t1) * 1000, fastMs = seconds(t2, t3) * 1000 / runs;
+    std::printf("search %d %.1f %.2f %.1f %s   (%s)\n", depth, refMs, fastMs, refMs / fastMs, same ? "yes" : "no",
+                name);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main()
+{
+    for (int d = 1; d <= 5; ++d) {
+        g_state.load(standardPosition());
+        const auto t0 = std::chrono::steady_clock::now();
+        const long long n = perft(0, d);
+        const auto t1 = std::chrono::steady_clock::now();
+        std::printf("perft %d %lld %.3f\n", d, n, seconds(t0, t1));
+        std::fflush(stdout);
+    }
+    const Position start = standardPosition();
+    const Position mid1 = middleGame(11, 16), mid2 = middleGame(500, 24), mid3 = middleGame(901, 30);
+    for (int depth : {3, 4}) {
+        compareSearch("start", start, depth);
+        compareSearch("middle game A", mid1, depth);
+        compareSearch("middle game B", mid2, depth);
+        if (depth == 3)
+            compareSearch("middle game C", mid3, depth);
+    }
+    return 0;
+}

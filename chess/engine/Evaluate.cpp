@@ -1,0 +1,293 @@
+#include "Evaluate.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int8_t RedZone[11][10] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, // rank 1
+    {0, 2, 2, 3, 4, 4, 4, 3, 2, 2}, // rank 2
+    {0, 2, 2, 3, 4, 4, 4, 3, 2, 2}, // rank 3
+    {0, 1, 2, 3, 3, 3, 3, 3, 2, 1}, // rank 4
+    {0, 1, 1, 1, 1, 1, 1, 1, 1, 1}, // rank 5
+    {0}, {0}, {0}, {0}, {0}};
+
+// What a chariot and a cannon reach along one line (rank or file), by position and occupancy.
+struct LineReach {
+    uint8_t chariotCount = 0;
+    int8_t chariotHit[2] = {-1, -1}; // occupied squares a chariot stops on, each direction
+    uint8_t cannonCount = 0;
+    int8_t cannonHit[2] = {-1, -1}; // first occupied square beyond the screen, each direction
+};
+
+template <int N>
+struct LineTable {
+    LineReach at[N][1 << N];
+    LineTable()
+    {
+        for (int pos = 0; pos < N; ++pos)
+            for (int mask = 0; mask < (1 << N); ++mask) {
+                LineReach r;
+                for (int dir = 0; dir < 2; ++dir) {
+                    const int step = dir == 0 ? 1 : -1;
+                    bool chariotDone = false, screened = false;
+                    for (int q = pos + step; q >= 0 && q < N; q += step) {
+                        const bool occ = (mask >> q) & 1;
+                        if (!chariotDone) {
+                            ++r.chariotCount;
+                            if (occ) {
+                                r.chariotHit[dir] = static_cast<int8_t>(q);
+                                chariotDone = true;
+                            }
+                        }
+                        if (!screened) {
+                            if (occ)
+                                screened = true;
+                            else
+                                ++r.cannonCount;
+                        } else if (occ) {
+                            ++r.cannonCount;
+                            r.cannonHit[dir] = static_cast<int8_t>(q);
+                            break;
+                        }
+                    }
+                }
+                at[pos][mask] = r;
+            }
+    }
+};
+
+const LineTable<9> &rankTable()
+{
+    static const LineTable<9> t;
+    return t;
+}
+const LineTable<10> &fileTable()
+{
+    static const LineTable<10> t;
+    return t;
+}
+
+} // namespace
+
+int pawnZone(int colour, int y, int x)
+{
+    return colour == 0 ? RedZone[y][x] : RedZone[11 - y][x];
+}
+
+void buildAttackTable(const SearchState &s, AttackTable &table)
+{
+    const BoardGrid &g = s.grid;
+    // Occupancy of every rank (bit x-1) and file (bit y-1) for the sliding pieces.
+    uint16_t rankOcc[11] = {}, fileOcc[10] = {};
+    for (int i = 0; i < 32; ++i)
+        if (const int x = s.pieceX[i]) {
+            rankOcc[s.pieceY[i]] |= static_cast<uint16_t>(1u << (x - 1));
+            fileOcc[x] |= static_cast<uint16_t>(1u << (s.pieceY[i] - 1));
+        }
+    const LineTable<9> &ranks = rankTable();
+    const LineTable<10> &files = fileTable();
+    for (int i = 0; i < 32; ++i) {
+        uint32_t reach = 0;
+        int mob = 0;
+        const int x = s.pieceX[i];
+        if (x == 0) {
+            table.reach[i] = 0;
+            table.mobility[i] = 0;
+            continue;
+        }
+        const int y = s.pieceY[i];
+        const int side = i >> 4;
+        auto visit = [&](int tx, int ty) {
+            ++mob;
+            const int t = g.at(tx, ty);
+            if (t != EmptySquare)
+                reach |= 1u << t;
+        };
+        switch (SlotType[i]) {
+        case King: {
+            const int other = 16 - side * 16;
+            const int kx = s.pieceX[other], ky = s.pieceY[other];
+            if (kx == x) {
+                bool open = true;
+                const int lo = ky < y ? ky : y, hi = ky < y ? y : ky;
+                for (int yy = lo + 1; yy < hi; ++yy)
+                    if (g.at(x, yy) != EmptySquare) {
+                        open = false;
+                        break;
+                    }
+                if (open)
+                    visit(kx, ky);
+            }
+            const int lo = side == 0 ? 8 : 1, hi = side == 0 ? 10 : 3;
+            if (y + 1 <= hi)
+                visit(x, y + 1);
+            if (y - 1 >= lo)
+                visit(x, y - 1);
+            if (x + 1 <= 6)
+                visit(x + 1, y);
+            if (x - 1 >= 4)
+                visit(x - 1, y);
+            break;
+        }
+        case Advisor: {
+            const int lo = side == 0 ? 8 : 1, hi = side == 0 ? 10 : 3;
+            for (int dx = 1; dx >= -1; dx -= 2)
+                for (int dy = 1; dy >= -1; dy -= 2) {
+                    const int tx = x + dx, ty = y + dy;
+                    if (tx >= 4 && tx <= 6 && ty >= lo && ty <= hi)
+                        visit(tx, ty);
+                }
+            break;
+        }
+        case Elephant: {
+            const int lo = side == 0 ? 6 : 1, hi = side == 0 ? 10 : 5;
+            for (int dx = 1; dx >= -1; dx -= 2)
+                for (int dy = 1; dy >= -1; dy -= 2) {
+                    const int tx = x + 2 * dx, ty = y + 2 * dy;
+                    if (tx >= 1 && tx <= 9 && ty >= lo && ty <= hi && g.at(x + dx, y + dy) == EmptySquare)
+                        visit(tx, ty);
+                }
+            break;
+        }
+        case Horse: {
+            // Legs first: a blocked leg removes both jumps on that side.
+            if (g.at(x + 1, y) == EmptySquare && x + 2 <= 9) {
+                if (y + 1 <= 10) visit(x + 2, y + 1);
+                if (y - 1 >= 1) visit(x + 2, y - 1);
+            }
+            if (g.at(x - 1, y) == EmptySquare && x - 2 >= 1) {
+                if (y + 1 <= 10) visit(x - 2, y + 1);
+                if (y - 1 >= 1) visit(x - 2, y - 1);
+            }
+            if (g.at(x, y + 1) == EmptySquare && y + 2 <= 10) {
+                if (x + 1 <= 9) visit(x + 1, y + 2);
+                if (x - 1 >= 1) visit(x - 1, y + 2);
+            }
+            if (g.at(x, y - 1) == EmptySquare && y - 2 >= 1) {
+                if (x + 1 <= 9) visit(x + 1, y - 2);
+                if (x - 1 >= 1) visit(x - 1, y - 2);
+            }
+            break;
+        }
+        case Chariot:
+        case Cannon: {
+            const LineReach &r = ranks.at[x - 1][rankOcc[y]];
+            const LineReach &f = files.at[y - 1][fileOcc[x]];
+            if (SlotType[i] == Chariot) {
+                mob += r.chariotCount + f.chariotCount;
+                for (int d = 0; d < 2; ++d) {
+                    if (r.chariotHit[d] >= 0)
+                        reach |= 1u << g.at(r.chariotHit[d] + 1, y);
+                    if (f.chariotHit[d] >= 0)
+                        reach |= 1u << g.at(x, f.chariotHit[d] + 1);
+                }
+            } else {
+                mob += r.cannonCount + f.cannonCount;
+                for (int d = 0; d < 2; ++d) {
+                    if (r.cannonHit[d] >= 0)
+                        reach |= 1u << g.at(r.cannonHit[d] + 1, y);
+                    if (f.cannonHit[d] >= 0)
+                        reach |= 1u << g.at(x, f.cannonHit[d] + 1);
+                }
+            }
+            break;
+        }
+        case Pawn: {
+            const int ty = side == 0 ? y - 1 : y + 1;
+            if (ty >= 1 && ty <= 10)
+                visit(x, ty);
+            if (side == 0 ? y <= 5 : y >= 6) {
+                if (x + 1 <= 9)
+                    visit(x + 1, y);
+                if (x - 1 >= 1)
+                    visit(x - 1, y);
+            }
+            break;
+        }
+        }
+        table.reach[i] = reach;
+        table.mobility[i] = mob;
+    }
+}
+
+int evaluate(const SearchState &s, const ThinkerParams &params, AttackTable &a)
+{
+    buildAttackTable(s, a);
+    const int *P = params.p;
+    const int side = s.sideToMove;
+    const uint32_t sideMask = side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
+    const uint32_t otherMask = ~sideMask;
+    const int ownKing = 16 * side, otherKing = 16 - ownKing;
+
+    for (int i = side * 16; i < side * 16 + 16; ++i)
+        if (a.reach[i] & (1u << otherKing))
+            return 9700;
+
+    int worth[32], bonus[32] = {}, balance[32] = {};
+    uint32_t onBoard = 0;
+    for (int i = 0; i < 32; ++i) {
+        if (s.pieceX[i] == 0) {
+            worth[i] = 0;
+            continue;
+        }
+        onBoard |= 1u << i;
+        const int t = SlotType[i];
+        int w = P[t] + P[7 + t] * a.mobility[i];
+        if (t == Pawn)
+            w += P[14 + pawnZone(i >> 4, s.pieceY[i], s.pieceX[i])];
+        worth[i] = w;
+    }
+    int w32[32], w8[32];
+    for (int i = 0; i < 32; ++i) {
+        w32[i] = worth[i] / 32;
+        w8[i] = worth[i] / 8;
+    }
+    for (uint32_t m = onBoard; m; m &= m - 1) {
+        const int i = __builtin_ctz(m);
+        const uint32_t r = a.reach[i];
+        const uint32_t same = i < 16 ? 0x0000FFFFu : 0xFFFF0000u;
+        int b = 0;
+        for (uint32_t q = r & same; q; q &= q - 1) {
+            const int j = __builtin_ctz(q);
+            b += w32[j];
+            ++balance[j];
+        }
+        for (uint32_t q = r & ~same; q; q &= q - 1) {
+            const int j = __builtin_ctz(q);
+            b += w8[j];
+            --balance[j];
+        }
+        bonus[i] = b;
+    }
+    int score = 0;
+    for (uint32_t m = onBoard & sideMask; m; m &= m - 1) {
+        const int i = __builtin_ctz(m);
+        score += worth[i] + bonus[i];
+    }
+    auto largestLoose = [&](uint32_t mask) {
+        bool found = false;
+        int best = 0;
+        for (uint32_t m = onBoard & mask; m; m &= m - 1) {
+            const int k = __builtin_ctz(m);
+            if (balance[k] < 0 && (!found || worth[k] > best)) {
+                best = worth[k];
+                found = true;
+            }
+        }
+        return best;
+    };
+    for (uint32_t m = onBoard & otherMask; m; m &= m - 1) {
+        const int i = __builtin_ctz(m);
+        score -= worth[i] + bonus[i];
+        if (a.reach[i] & (1u << ownKing)) {
+            if (balance[i] < 0)
+                return score;
+            return score - largestLoose(sideMask);
+        }
+    }
+    return score + largestLoose(otherMask);
+}
+
+} // namespace bw

@@ -1,0 +1,278 @@
+#include "Search.h"
+
+#include <chrono>
+
+namespace bw {
+
+namespace {
+
+constexpr int Infinity = 1000000;
+
+uint32_t steadyTick()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Capture ordering: most valuable victim first.
+constexpr int VictimRank[7] = {0, 2, 2, 4, 5, 4, 1};
+
+struct Zobrist {
+    uint64_t piece[32][132];
+    uint64_t side;
+    Zobrist()
+    {
+        uint64_t v = 0x9E3779B97F4A7C15ull;
+        auto next = [&v] {
+            v ^= v << 13;
+            v ^= v >> 7;
+            v ^= v << 17;
+            return v;
+        };
+        for (auto &row : piece)
+            for (auto &k : row)
+                k = next();
+        side = next();
+    }
+};
+const Zobrist zobrist;
+
+} // namespace
+
+Engine::Engine() : evalCache_(new EvalEntry[1u << EvalCacheBits]), tick_(&steadyTick) {}
+
+Engine::~Engine() { delete[] evalCache_; }
+
+uint64_t Engine::positionKey() const
+{
+    uint64_t k = state_.sideToMove ? zobrist.side : 0;
+    for (int i = 0; i < 32; ++i)
+        if (state_.pieceX[i])
+            k ^= zobrist.piece[i][state_.pieceX[i] * 12 + state_.pieceY[i]];
+    return k;
+}
+
+int Engine::cachedEvaluate()
+{
+    const SearchState &s = state_;
+    EvalEntry &e = evalCache_[key_ & ((1u << EvalCacheBits) - 1)];
+    if (e.generation == generation_ && e.key == key_) {
+        bool same = true;
+        for (int i = 0; i < 32 && same; ++i)
+            same = e.pieceX[i] == s.pieceX[i] && (s.pieceX[i] == 0 || e.pieceY[i] == s.pieceY[i]);
+        if (same)
+            return e.value;
+    }
+    const int v = evaluate(s, params_, table_);
+    e.key = key_;
+    e.generation = generation_;
+    e.value = v;
+    for (int i = 0; i < 32; ++i) {
+        e.pieceX[i] = s.pieceX[i];
+        e.pieceY[i] = s.pieceY[i];
+    }
+    return v;
+}
+
+int Engine::pickRandom(int n)
+{
+    if (randomState_ == 0)
+        randomState_ = tick_();
+    // Unsigned wrap-around keeps the residue mod 1024 correct for any seed.
+    randomState_ = (29u * randomState_ + 217u) % 1024u;
+    return static_cast<int>(randomState_ * static_cast<uint32_t>(n) / 1024u);
+}
+
+int Engine::child(int slot, int x, int y, int alpha, int beta)
+{
+    SearchState &s = state_;
+    const int fromX = s.pieceX[slot], fromY = s.pieceY[slot];
+    ++s.ply;
+    const int t = s.grid.at(x, y);
+    if (t != EmptySquare && (t >> 4) != s.sideToMove) {
+        if (t == 0 || t == 16) {
+            --s.ply;
+            return 9999;
+        }
+        s.pieceX[t] = 0;
+        key_ ^= zobrist.piece[t][x * 12 + y];
+    }
+    const uint64_t savedKey = key_;
+    key_ ^= zobrist.piece[slot][fromX * 12 + fromY] ^ zobrist.piece[slot][x * 12 + y] ^ zobrist.side;
+    s.grid.at(x, y) = slot;
+    s.sideToMove ^= 1;
+    s.pieceX[slot] = static_cast<int8_t>(x);
+    s.pieceY[slot] = static_cast<int8_t>(y);
+    s.grid.at(fromX, fromY) = EmptySquare;
+
+    const int score = node(-beta, -alpha);
+    key_ = savedKey;
+
+    s.pieceX[slot] = static_cast<int8_t>(fromX);
+    s.pieceY[slot] = static_cast<int8_t>(fromY);
+    s.grid.at(fromX, fromY) = slot;
+    if (t != EmptySquare) {
+        s.pieceX[t] = static_cast<int8_t>(x);
+        s.grid.at(x, y) = t;
+    } else {
+        s.grid.at(x, y) = EmptySquare;
+    }
+    s.sideToMove ^= 1;
+    --s.ply;
+    if (t != EmptySquare)
+        key_ ^= zobrist.piece[t][x * 12 + y];
+    return -score;
+}
+
+// Value of the node just reached, for its side to move: max(-10000, children), 9800 when the
+// enemy king can be taken, the evaluation at the horizon. Fail-soft alpha-beta: exact inside the
+// window, a bound outside it.
+int Engine::node(int alpha, int beta)
+{
+    SearchState &s = state_;
+    const int ply = s.ply;
+    if (ply == s.maxDepth)
+        return cachedEvaluate();
+    s.moveCount[ply] = 0;
+    if (generateMoves(s, ply) == 0)
+        return 9800;
+    const int n = s.moveCount[ply];
+    const Move *list = s.moveList[ply];
+
+    int best = -10000;
+    if (best >= beta)
+        return best;
+    if (best > alpha)
+        alpha = best;
+
+    // Order: captures by victim, then the killers, then generation order.
+    uint8_t order[MaxMovesPerPly];
+    int16_t key[MaxMovesPerPly];
+    const Move k0 = killers_[ply][0], k1 = killers_[ply][1];
+    for (int i = 0; i < n; ++i) {
+        const Move m = list[i];
+        const int t = s.grid.at(m.x, m.y);
+        int k = 0;
+        if (t != EmptySquare)
+            k = 100 + 10 * VictimRank[SlotType[t]] - VictimRank[SlotType[m.slot]];
+        else if (m == k0)
+            k = 50;
+        else if (m == k1)
+            k = 49;
+        int j = i;
+        while (j > 0 && key[j - 1] < k) {
+            key[j] = key[j - 1];
+            order[j] = order[j - 1];
+            --j;
+        }
+        key[j] = static_cast<int16_t>(k);
+        order[j] = static_cast<uint8_t>(i);
+    }
+
+    // Children at the horizon are evaluated exactly whatever the window; above it the later moves
+    // are first tried with a null window and searched again only when they might matter.
+    const bool leafChildren = ply + 1 == s.maxDepth;
+    for (int i = 0; i < n; ++i) {
+        const Move m = list[order[i]];
+        int v;
+        if (i == 0 || leafChildren) {
+            v = child(m.slot, m.x, m.y, alpha, beta);
+        } else {
+            v = child(m.slot, m.x, m.y, alpha, alpha + 1);
+            if (v > alpha && v < beta)
+                v = child(m.slot, m.x, m.y, alpha, beta);
+        }
+        if (v > best) {
+            best = v;
+            if (v > alpha) {
+                alpha = v;
+                if (alpha >= beta) {
+                    if (s.grid.at(m.x, m.y) == EmptySquare && !(m == killers_[ply][0])) {
+                        killers_[ply][1] = killers_[ply][0];
+                        killers_[ply][0] = m;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+int Engine::search(int slot, int x, int y)
+{
+    return child(slot, x, y, -Infinity, Infinity);
+}
+
+Move chooseAmongBest(int s1, int s2, int s3, Move m1, Move m2, Move m3, Engine &rng)
+{
+    // A zero divisor gives an infinite or undefined quotient, which never lies inside the band.
+    const double d3 = static_cast<double>(s1 + s2 + s3) * 0.33333334;
+    if (d3 != 0.0) {
+        const double q3 = static_cast<double>(s1 - s3) / d3;
+        if (q3 > -0.1 && q3 < 0.1) {
+            const int r = rng.pickRandom(3);
+            return r == 0 ? m1 : r == 1 ? m2 : m3;
+        }
+    }
+    const double d2 = static_cast<double>(s1 + s2) * 0.5;
+    if (d2 != 0.0) {
+        const double q2 = static_cast<double>(s1 - s2) / d2;
+        if (q2 > -0.1 && q2 < 0.1)
+            return rng.pickRandom(2) == 0 ? m1 : m2;
+    }
+    return m1;
+}
+
+bool Engine::think(const Position &p, int depth, const ThinkerParams &params, Move &result, ThinkControl *control)
+{
+    int s1 = -10000, s2 = -10001, s3 = -10002;
+    Move m1, m2, m3;
+    params_ = params;
+    // The move lists hold plies 0..5; a depth outside 1..6 is not searchable.
+    state_.maxDepth = depth < 1 ? 1 : depth > MaxPlies ? MaxPlies : depth;
+    state_.ply = 0;
+    state_.moveCount[0] = 0;
+    state_.load(p);
+    key_ = positionKey();
+    // A new generation empties the cache (the parameters may have changed).
+    if (++generation_ == 0) {
+        for (uint32_t i = 0; i < (1u << EvalCacheBits); ++i)
+            evalCache_[i].generation = 0;
+        generation_ = 1;
+    }
+    for (auto &k : killers_)
+        k[0] = k[1] = Move{};
+    generateMoves(state_, 0);
+    const int n = state_.moveCount[0];
+    rootCount_ = 0;
+    int progress = 100;
+    for (int i = 0; i < n; ++i) {
+        const Move m = state_.moveList[0][i];
+        int v = search(m.slot, m.x, m.y);
+        if (state_.grid.at(m.x, m.y) != EmptySquare)
+            v += params_.p[4] / -18;
+        rootScores_[i] = v;
+        rootCount_ = i + 1;
+        if (v > s1) {
+            s3 = s2, m3 = m2;
+            s2 = s1, m2 = m1;
+            s1 = v, m1 = m;
+        } else if (v > s2) {
+            s3 = s2, m3 = m2;
+            s2 = v, m2 = m;
+        } else if (v > s3) {
+            s3 = v, m3 = m;
+        }
+        progress += 100;
+        if (control) {
+            control->publishProgress(progress / n);
+            if (control->stopRequested())
+                return false;
+        }
+    }
+    result = chooseAmongBest(s1, s2, s3, m1, m2, m3, *this);
+    return true;
+}
+
+} // namespace bw

@@ -1,0 +1,285 @@
+#include "ReferenceSearch.h"
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace bw;
+
+namespace bwref {
+
+namespace {
+
+bool onBoard(int x, int y) { return x >= 1 && x <= 9 && y >= 1 && y <= 10; }
+
+} // namespace
+
+void refBuildAttackTable(const SearchState &s, RefTable &t)
+{
+    std::memset(&t, 0, sizeof t);
+    for (int i = 0; i < 32; ++i) {
+        const int x = s.pieceX[i], y = s.pieceY[i];
+        if (x == 0)
+            continue;
+        const int colour = i / 16;
+        std::pair<int, int> squares[20];
+        int count = 0;
+        auto push = [&](std::pair<int, int> sq) { squares[count++] = sq; };
+        switch (pieceType(i)) {
+        case King: {
+            const int o = colour == 0 ? 16 : 0;
+            if (s.pieceX[o] == x && s.pieceX[o] != 0) {
+                int between = 0;
+                for (int yy = std::min<int>(y, s.pieceY[o]) + 1; yy < std::max<int>(y, s.pieceY[o]); ++yy)
+                    if (s.grid.at(x, yy) != EmptySquare)
+                        ++between;
+                if (between == 0)
+                    push({x, s.pieceY[o]});
+            }
+            const int dxy[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+            for (auto &d : dxy) {
+                const int tx = x + d[0], ty = y + d[1];
+                const bool palace = tx >= 4 && tx <= 6 && (colour == 0 ? ty >= 8 && ty <= 10 : ty >= 1 && ty <= 3);
+                if (palace)
+                    push({tx, ty});
+            }
+            break;
+        }
+        case Advisor: {
+            const int dxy[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+            for (auto &d : dxy) {
+                const int tx = x + d[0], ty = y + d[1];
+                const bool palace = tx >= 4 && tx <= 6 && (colour == 0 ? ty >= 8 && ty <= 10 : ty >= 1 && ty <= 3);
+                if (palace)
+                    push({tx, ty});
+            }
+            break;
+        }
+        case Elephant: {
+            const int dxy[4][2] = {{2, 2}, {2, -2}, {-2, 2}, {-2, -2}};
+            for (auto &d : dxy) {
+                const int tx = x + d[0], ty = y + d[1];
+                const bool half = tx >= 1 && tx <= 9 && (colour == 0 ? ty >= 6 && ty <= 10 : ty >= 1 && ty <= 5);
+                if (half && s.grid.at(x + d[0] / 2, y + d[1] / 2) == EmptySquare)
+                    push({tx, ty});
+            }
+            break;
+        }
+        case Horse: {
+            const int dxy[8][4] = {{2, 1, 1, 0},  {2, -1, 1, 0},  {-2, 1, -1, 0}, {-2, -1, -1, 0},
+                                   {1, 2, 0, 1},  {-1, 2, 0, 1},  {1, -2, 0, -1}, {-1, -2, 0, -1}};
+            for (auto &d : dxy) {
+                const int tx = x + d[0], ty = y + d[1];
+                if (onBoard(tx, ty) && s.grid.at(x + d[2], y + d[3]) == EmptySquare)
+                    push({tx, ty});
+            }
+            break;
+        }
+        case Chariot:
+        case Cannon: {
+            const int dxy[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (auto &d : dxy) {
+                int screens = 0;
+                for (int tx = x + d[0], ty = y + d[1]; onBoard(tx, ty); tx += d[0], ty += d[1]) {
+                    const bool occupied = s.grid.at(tx, ty) != EmptySquare;
+                    if (pieceType(i) == Chariot) {
+                        push({tx, ty});
+                        if (occupied)
+                            break;
+                    } else if (screens == 0) {
+                        if (occupied)
+                            screens = 1;
+                        else
+                            push({tx, ty});
+                    } else if (occupied) {
+                        push({tx, ty});
+                        break;
+                    }
+                }
+            }
+            break;
+        }
+        case Pawn: {
+            const int fwd = colour == 0 ? -1 : 1;
+            if (onBoard(x, y + fwd))
+                push({x, y + fwd});
+            if (colour == 0 ? y <= 5 : y >= 6) {
+                if (onBoard(x + 1, y))
+                    push({x + 1, y});
+                if (onBoard(x - 1, y))
+                    push({x - 1, y});
+            }
+            break;
+        }
+        }
+        for (int k = 0; k < count; ++k) {
+            const auto [tx, ty] = squares[k];
+            t.mobility[i] += 1;
+            const int j = s.grid.at(tx, ty);
+            if (j != EmptySquare)
+                t.reach[i][j] = true;
+        }
+    }
+}
+
+int refEvaluate(const SearchState &s, const ThinkerParams &params)
+{
+    const int *P = params.p;
+    RefTable t;
+    refBuildAttackTable(s, t);
+    int worth[32], bonus[32] = {}, balance[32] = {};
+    const int side = s.sideToMove, other = 1 - side;
+    const int sKing = 16 * side, oKing = 16 * other;
+    for (int i = side * 16; i < side * 16 + 16; ++i)
+        if (t.reach[i][oKing])
+            return 9700;
+    for (int i = 0; i < 32; ++i) {
+        const int ty = pieceType(i);
+        worth[i] = P[ty] + P[7 + ty] * t.mobility[i];
+        if (ty == Pawn && s.pieceX[i] != 0)
+            worth[i] += P[14 + pawnZone(i / 16, s.pieceY[i], s.pieceX[i])];
+    }
+    for (int i = 0; i < 32; ++i)
+        for (int j = 0; j < 32; ++j)
+            if (t.reach[i][j]) {
+                if (i / 16 == j / 16) {
+                    bonus[i] += worth[j] / 32;
+                    balance[j] += 1;
+                } else {
+                    bonus[i] += worth[j] / 8;
+                    balance[j] -= 1;
+                }
+            }
+    int score = 0;
+    for (int i = side * 16; i < side * 16 + 16; ++i)
+        if (s.pieceX[i] != 0)
+            score += worth[i] + bonus[i];
+    auto largest = [&](int colour) {
+        bool found = false;
+        int best = 0;
+        for (int k = colour * 16; k < colour * 16 + 16; ++k)
+            if (s.pieceX[k] != 0 && balance[k] < 0 && (!found || worth[k] > best)) {
+                best = worth[k];
+                found = true;
+            }
+        return best;
+    };
+    for (int i = other * 16; i < other * 16 + 16; ++i) {
+        if (s.pieceX[i] != 0)
+            score -= worth[i] + bonus[i];
+        if (t.reach[i][sKing]) {
+            if (balance[i] < 0)
+                return score;
+            return score - largest(side);
+        }
+    }
+    return score + largest(other);
+}
+
+namespace {
+
+struct RefSearch {
+    SearchState s;
+    ThinkerParams params;
+
+    int search(int slot, int x, int y)
+    {
+        const int fromX = s.pieceX[slot], fromY = s.pieceY[slot];
+        s.ply += 1;
+        const int t = s.grid.at(x, y);
+        int captured = EmptySquare;
+        if (t != EmptySquare && pieceColour(t) == 1 - s.sideToMove) {
+            if (t == 0 || t == 16) {
+                s.ply -= 1;
+                return 9999;
+            }
+            captured = t;
+            s.pieceX[t] = 0;
+        }
+        s.grid.at(x, y) = slot;
+        s.sideToMove = 1 - s.sideToMove;
+        s.pieceX[slot] = static_cast<int8_t>(x);
+        s.pieceY[slot] = static_cast<int8_t>(y);
+        s.grid.at(fromX, fromY) = EmptySquare;
+        int score;
+        if (s.ply == s.maxDepth) {
+            score = refEvaluate(s, params);
+        } else {
+            s.moveCount[s.ply] = 0;
+            if (generateMoves(s, s.ply) == 0) {
+                score = 9800;
+            } else {
+                score = -10000;
+                const int ply = s.ply;
+                for (int i = 0; i < s.moveCount[ply]; ++i) {
+                    const Move m = s.moveList[ply][i];
+                    const int v = search(m.slot, m.x, m.y);
+                    if (v > score)
+                        score = v;
+                }
+            }
+        }
+        s.pieceX[slot] = static_cast<int8_t>(fromX);
+        s.pieceY[slot] = static_cast<int8_t>(fromY);
+        s.grid.at(fromX, fromY) = slot;
+        if (captured != EmptySquare) {
+            s.pieceX[captured] = static_cast<int8_t>(x);
+            s.pieceY[captured] = static_cast<int8_t>(y);
+            s.grid.at(x, y) = captured;
+        } else {
+            s.grid.at(x, y) = EmptySquare;
+        }
+        s.sideToMove = 1 - s.sideToMove;
+        s.ply -= 1;
+        return -score;
+    }
+};
+
+int refPick(uint32_t &state, int n)
+{
+    state = (29 * state + 217) % 1024;
+    return static_cast<int>(state * n / 1024);
+}
+
+} // namespace
+
+RefResult refThink(const Position &p, int depth, const ThinkerParams &params, uint32_t randomState)
+{
+    static RefSearch r; // large; one at a time
+    RefResult out;
+    r.params = params;
+    r.s.maxDepth = depth;
+    r.s.ply = 0;
+    r.s.moveCount[0] = 0;
+    r.s.load(p);
+    generateMoves(r.s, 0);
+    int s1 = -10000, s2 = -10001, s3 = -10002;
+    Move m1, m2, m3;
+    for (int i = 0; i < r.s.moveCount[0]; ++i) {
+        const Move m = r.s.moveList[0][i];
+        int v = r.search(m.slot, m.x, m.y);
+        if (r.s.grid.at(m.x, m.y) != EmptySquare)
+            v += params.p[4] / (-18);
+        out.rootScores.push_back(v);
+        if (v > s1) {
+            m3 = m2; s3 = s2; m2 = m1; s2 = s1; m1 = m; s1 = v;
+        } else if (v > s2) {
+            m3 = m2; s3 = s2; m2 = m; s2 = v;
+        } else if (v > s3) {
+            m3 = m; s3 = v;
+        }
+    }
+    const double q3 = (s1 - s3) / ((s1 + s2 + s3) * 0.33333334);
+    const double q2 = (s1 - s2) / ((s1 + s2) * 0.5);
+    if (q3 > -0.1 && q3 < 0.1) {
+        const int k = refPick(randomState, 3);
+        out.move = k == 0 ? m1 : k == 1 ? m2 : m3;
+    } else if (q2 > -0.1 && q2 < 0.1) {
+        out.move = refPick(randomState, 2) == 0 ? m1 : m2;
+    } else {
+        out.move = m1;
+    }
+    out.randomStateAfter = randomState;
+    return out;
+}
+
+} // namespace bwref
