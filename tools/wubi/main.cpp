@@ -1,0 +1,289 @@
+// wubigen: builds the Wubi data files of the tutor from the input-method tables, word
+// frequencies, stroke orders, stroke outlines and our radical charts.
+//
+//   wubigen --rime86 F --table98 F --essay F --strokes F --outlines DIR --charts DIR --out DIR
+//   wubigen ... --lesson-lists FILE --pinyin F     (writes the built-in lesson lists as C++)
+#include "Decompose.h"
+#include "Draw.h"
+#include "Inputs.h"
+
+#include "FileUtil.h"
+#include "TextCodec.h"
+#include "WubiCodes.h"
+#include "WubiElements.h"
+#include "WubiLists.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <cstdio>
+
+using namespace wubigen;
+using kl::wubi::Edition;
+
+namespace {
+
+QMap<QString, QString> args;
+
+QString arg(const char *name)
+{
+    const QString v = args.value(QLatin1String(name));
+    if (v.isEmpty())
+        qFatal("missing --%s", name);
+    return v;
+}
+
+void writeOrDie(const QString &path, const QByteArray &data)
+{
+    if (!kl::writeFileAtomically(path, data))
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+struct EditionData {
+    Edition ed;
+    QString name; // "86" / "98"
+    ImeTable ime;
+    QList<Radical> chart;
+    QHash<QChar, QString> fullCode;
+    QHash<QChar, int> shortest;
+    QHash<QChar, Split> splits;
+    int corrections = 0;
+    int unsplit = 0;
+    QString charTable;
+};
+
+// Our corrections: "<hanzi> <shape>:<strokes> <shape>:<strokes> ..." one line per hanzi, the
+// radicals of the code letters in order (the identification letter is not written).
+int applyCorrections(EditionData &d, const Decomposer &dec, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    int n = 0, lineNo = 0;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        ++lineNo;
+        const QString l = line.section(QLatin1Char('#'), 0, 0).trimmed();
+        if (l.isEmpty())
+            continue;
+        const QStringList f = l.split(QRegularExpression(QStringLiteral("\\s+")));
+        const QChar h = f[0].size() == 1 ? f[0][0] : QChar();
+        const QString code = d.fullCode.value(h);
+        if (code.isEmpty() || f.size() < 2 || f.size() - 1 > code.size())
+            qFatal("%s:%d: bad correction", qPrintable(path), lineNo);
+        Split s;
+        s.how = QStringLiteral("correction");
+        for (int i = 1; i < f.size(); ++i) {
+            const QString shape = f[i].section(QLatin1Char(':'), 0, 0);
+            const QChar key = code[i - 1];
+            const Radical *r = dec.find(key, shape);
+            if (!r)
+                qFatal("%s:%d: no radical %s on key %c", qPrintable(path), lineNo, qPrintable(shape), key.toLatin1());
+            auto el = kl::wubi::parseElement(QString(key) + QLatin1Char(':') + f[i].section(QLatin1Char(':'), 1));
+            if (!el)
+                qFatal("%s:%d: bad strokes", qPrintable(path), lineNo);
+            s.parts.append(Part{key, r->digit, el->strokes, r});
+        }
+        if (s.parts.size() == code.size() - 1)
+            s.parts.append(Part{code.back(), -1, {}, nullptr});
+        if (s.parts.size() != code.size())
+            qFatal("%s:%d: %lld radicals for code %s", qPrintable(path), lineNo, qlonglong(s.parts.size()), qPrintable(code));
+        d.splits[h] = s;
+        ++n;
+    }
+    return n;
+}
+
+QString elementText(const Split &s, const QString &code)
+{
+    QString t;
+    if (s.ok()) {
+        for (const Part &p : s.parts) {
+            t += p.letter;
+            if (p.digit >= 0)
+                t += QChar('0' + p.digit);
+        }
+        return t;
+    }
+    // No split found: every letter but an identification letter of a three-key code gets the
+    // key's first radical, so that the table stays well-formed.
+    for (int i = 0; i < code.size(); ++i) {
+        t += code[i];
+        if (!(code.size() == 3 && i == 2))
+            t += QLatin1Char('0');
+    }
+    return t;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        QString k = QString::fromLocal8Bit(argv[i]);
+        if (!k.startsWith(QLatin1String("--")))
+            qFatal("bad argument %s", argv[i]);
+        args.insert(k.mid(2), QString::fromLocal8Bit(argv[i + 1]));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const QString hanzi = gb2312Hanzi();
+    const QString charts = arg("charts");
+    const QString outlines = arg("outlines");
+    const auto essay = readEssay(arg("essay"));
+    const auto strokes = readStrokes(arg("strokes"));
+
+    QHash<QChar, int> outlineCount;
+    for (QChar h : hanzi)
+        outlineCount.insert(h, int(readOutline(outlines, h).strokes.size()));
+
+    EditionData eds[2];
+    eds[0].ed = Edition::Wubi86;
+    eds[0].name = QStringLiteral("86");
+    eds[0].ime = readRimeTable(arg("rime86"));
+    eds[1].ed = Edition::Wubi98;
+    eds[1].name = QStringLiteral("98");
+    eds[1].ime = readTableDump(arg("table98"));
+
+    for (EditionData &d : eds) {
+        QString err;
+        d.chart = readRadicalChart(charts + QStringLiteral("/radicals") + d.name + QStringLiteral(".txt"), &err);
+        if (d.chart.isEmpty())
+            qFatal("%s", qPrintable(err));
+        for (QChar h : hanzi) {
+            const QStringList codes = d.ime.charCodes.value(h);
+            QString full;
+            int shortest = 99;
+            for (const QString &c : codes) {
+                if (c.size() > full.size())
+                    full = c;
+                shortest = std::min<int>(shortest, int(c.size()));
+            }
+            if (full.isEmpty()) {
+                std::fprintf(stderr, "%s: no code for %s\n", qPrintable(d.name), qPrintable(QString(h)));
+                continue;
+            }
+            d.fullCode.insert(h, full);
+            d.shortest.insert(h, shortest);
+        }
+        const Decomposer dec(d.chart);
+        for (QChar h : hanzi) {
+            const QString code = d.fullCode.value(h);
+            if (code.isEmpty())
+                continue;
+            QStringList variants = strokes.value(h);
+            d.splits.insert(h, dec.split(h, code, variants, outlineCount.value(h, -1)));
+        }
+        d.corrections = applyCorrections(d, dec, charts + QStringLiteral("/corrections") + d.name + QStringLiteral(".txt"));
+        for (QChar h : hanzi) {
+            const QString code = d.fullCode.value(h);
+            if (code.isEmpty())
+                continue;
+            const Split s = d.splits.value(h);
+            if (!s.ok())
+                ++d.unsplit;
+            d.charTable += h;
+            d.charTable += elementText(s, code);
+        }
+    }
+
+    // Lesson lists for the generator's --lesson-lists mode need the tables above; the rest of the
+    // outputs go to the program folder.
+    const QString out = args.value(QStringLiteral("out"));
+    if (!out.isEmpty()) {
+        QDir().mkpath(out);
+        writeOrDie(out + QStringLiteral("/wbtxt.dll"), kl::wubi::buildWbtxt(eds[0].charTable, eds[1].charTable));
+        for (EditionData &d : eds) {
+            // Words: the most frequent words of the table, coded by the word rule.
+            QString wordText;
+            QStringList counts;
+            for (const auto &sec : kl::wubi::wordSectionLayout(d.ed)) {
+                QList<QPair<QString, qint64>> cand;
+                for (const QString &w : d.ime.wordOrder) {
+                    if (w.size() != sec.wordLength || !kl::isGbkEncodable(w))
+                        continue;
+                    if (kl::wubi::wordLettersFromCharTable(d.charTable, w).size() != 4)
+                        continue;
+                    cand.append({w, essay.value(w, 0)});
+                }
+                std::stable_sort(cand.begin(), cand.end(), [&](const auto &a, const auto &b) {
+                    if (a.second != b.second)
+                        return a.second > b.second;
+                    return d.ime.wordWeight.value(a.first) > d.ime.wordWeight.value(b.first);
+                });
+                if (cand.size() < sec.entries)
+                    qFatal("%s: only %lld words of %d hanzi", qPrintable(d.name), qlonglong(cand.size()), sec.wordLength);
+                for (int i = 0; i < sec.entries; ++i)
+                    wordText += cand[i].first + kl::wubi::wordLettersFromCharTable(d.charTable, cand[i].first);
+                counts << QString::number(sec.entries);
+            }
+            writeOrDie(out + '/' + kl::wubi::wordFileName(d.ed), kl::toUtf16le(wordText));
+
+            // Single-character lessons.
+            QString lists[4];
+            for (QChar h : hanzi) {
+                const int s = d.shortest.value(h, 0);
+                if (s >= 2 && s <= 4)
+                    lists[s - 2] += h;
+                const Split sp = d.splits.value(h);
+                const QString code = d.fullCode.value(h);
+                const bool identLast = sp.ok() ? sp.parts.last().digit < 0 : code.size() == 3;
+                if (identLast)
+                    lists[3] += h;
+            }
+            const char *names[4] = {"2j", "3j", "4j", "bu"};
+            for (int i = 0; i < 4; ++i)
+                writeOrDie(out + '/' + d.name + QLatin1String(names[i]) + QStringLiteral(".txt"), kl::toGbkLossy(lists[i]));
+
+            // Element strokes.
+            QString parts = QStringLiteral("# Wubi %1: hanzi, full code, code elements with the outline strokes of their radicals\n"
+                                           "# corrections %2\n")
+                                .arg(d.name)
+                                .arg(d.corrections);
+            for (QChar h : hanzi) {
+                const QString code = d.fullCode.value(h);
+                if (code.isEmpty())
+                    continue;
+                const Split s = d.splits.value(h);
+                QList<kl::wubi::ElementStrokes> els;
+                const auto codeEls = kl::wubi::readCodeElements(elementText(s, code));
+                for (int i = 0; i < codeEls.size(); ++i)
+                    els.append({codeEls[i], s.ok() ? s.parts[i].strokes : QList<int>()});
+                parts += QString(h) + '\t' + code + '\t' + kl::wubi::formatElements(els) + '\n';
+            }
+            writeOrDie(out + QStringLiteral("/wbparts") + d.name + QStringLiteral(".txt"), parts.toUtf8());
+
+            drawPictures(out, d.name, d.chart, outlines, d.ed);
+
+            QMap<QString, int> how;
+            for (const Split &s : d.splits)
+                how[s.how]++;
+            std::printf("wubi %s: %lld codes, words %s, lists %lld/%lld/%lld/%lld, corrections %d, unsplit %d",
+                        qPrintable(d.name), qlonglong(d.fullCode.size()), qPrintable(counts.join('/')),
+                        qlonglong(lists[0].size()), qlonglong(lists[1].size()), qlonglong(lists[2].size()),
+                        qlonglong(lists[3].size()), d.corrections, d.unsplit);
+            for (auto it = how.cbegin(); it != how.cend(); ++it)
+                std::printf(", %s %d", qPrintable(it.key()), it.value());
+            std::printf("\n");
+        }
+    }
+    if (args.contains(QStringLiteral("unsplit"))) {
+        QFile f(args.value(QStringLiteral("unsplit")));
+        if (f.open(QIODevice::WriteOnly)) {
+            for (const EditionData &d : eds)
+                for (QChar h : hanzi)
+                    if (!d.splits.value(h).ok() && d.fullCode.contains(h))
+                        f.write((d.name + ' ' + QString(h) + ' ' + d.fullCode.value(h) + ' ' + strokes.value(h).join(',') + ' '
+                                 + QString::number(outlineCount.value(h)) + '\n')
+                                    .toUtf8());
+        }
+    }
+    std::printf("wubigen: %lld ms\n", qlonglong(clock.elapsed()));
+    return 0;
+}
