@@ -1,10 +1,29 @@
+// keyloom: the Wubi typing tutor.
+#include "DownVarlo.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "Form5.h"
+#include "Form6.h"
+#include "Form7.h"
+#include "TutorApp.h"
+#include "Wblx.h"
+#include "WindowManager.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char **argv)
 {
+    kl::prepareApplication();
     QApplication app(argc, argv);
-    QWidget w;
-    w.show();
-    return app.exec();
+    kl::styleApplication(app);
+
+    auto &windows = kl::WindowManager::instance();
+    windows.registerWindow(kl::kForm7, [] { return new kl::Form7; });
+    windows.registerWindow(kl::kForm6, [] { return new kl::Form6; });
+    windows.registerWindow(kl::kForm5, [] { return new kl::Form5; });
+    windows.registerWindow(kl::kWblx, [] { return new kl::Wblx; });
+    windows.registerWindow(kl::kForm2, [] { return new kl::Form2; });
+    windows.registerWindow(kl::kDownVarlo, [] { return new kl::DownVarlo; });
+
+    return kl::startTutor();
 }

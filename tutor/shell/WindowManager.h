@@ -1,0 +1,34 @@
+#pragma once
+// Creates the six main windows on first use and switches between them. Windows are only hidden,
+// never destroyed, by the menu bar, so each keeps its state.
+#include "FrameLogic.h"
+
+#include <array>
+#include <functional>
+
+namespace kl {
+
+class MainFrame;
+
+class WindowManager {
+public:
+    using Factory = std::function<MainFrame *()>;
+    static WindowManager &instance();
+
+    void registerWindow(int index, Factory factory);
+    // The window, loaded (created) on first use; nullptr for an index without a window.
+    MainFrame *window(int index);
+    MainFrame *existingWindow(int index) const;
+    // Shows the window maximised.
+    void showWindow(int index);
+    // Menu-bar choice of entry i in window `from`.
+    void switchTo(int i, MainFrame *from);
+    // Forgets every window (tests).
+    void reset();
+
+private:
+    std::array<Factory, kWindowCount> factories_{};
+    std::array<MainFrame *, kWindowCount> windows_{};
+};
+
+} // namespace kl

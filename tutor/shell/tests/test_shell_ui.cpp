@@ -1,0 +1,252 @@
+#include "Form3.h"
+#include "MainFrame.h"
+#include "Messages.h"
+#include "SettingsStore.h"
+#include "Shell.h"
+#include "SingleInstance.h"
+#include "TestSupport.h"
+#include "WindowManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kl;
+
+namespace {
+
+class TestWindow : public MainFrame {
+public:
+    explicit TestWindow(int index)
+        : MainFrame(index, index == kForm7 ? Body::MousePage : index == kDownVarlo ? Body::DownloadPage : Body::Panel,
+                    QStringLiteral("\\0%1.htm").arg(index), QStringLiteral("Panel"))
+    {
+    }
+    void leftBySwitch() override { ++leftCount; }
+    int leftCount = 0;
+};
+
+class RecordingShell : public Shell {
+public:
+    void openDocument(const QString &p) override { opened << p; }
+    void openAddress(const QString &u) override { opened << u; }
+    void startProgram(const QString &p) override { started << p; }
+    QStringList opened, started;
+};
+
+struct Recorder {
+    QStringList messages;
+    int ends = 0;
+    Recorder()
+    {
+        setMessageHooks({[this](const QString &t, const QString &m, MessageIcon) { messages << t + "|" + m; },
+                         [this] { ++ends; }});
+    }
+    ~Recorder() { setMessageHooks({}); }
+};
+
+class ShellUi : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kltest::resetUserFolders();
+        auto &wm = WindowManager::instance();
+        wm.reset();
+        created.fill(0);
+        for (int i = 0; i < kWindowCount; ++i)
+            wm.registerWindow(i, [this, i] {
+                ++created[static_cast<size_t>(i)];
+                order << i;
+                return new TestWindow(i);
+            });
+    }
+    void TearDown() override { WindowManager::instance().reset(); }
+    TestWindow *win(int i) { return static_cast<TestWindow *>(WindowManager::instance().existingWindow(i)); }
+    std::array<int, kWindowCount> created{};
+    QList<int> order;
+};
+
+// A mouse move with no button held, as the window system delivers it.
+void hover(QWidget *w)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST_F(ShellUi, StartWindowForStoredChoice)
+{
+    struct Case {
+        const char *stored;
+        int window;
+    };
+    for (const Case c : {Case{"0", 0}, Case{"1", 1}, Case{"2", 2}, Case{"3", 3}, Case{"4", 4}, Case{"5", 5}, Case{" 3 ", 3},
+                         Case{"6", 0}, Case{"-1", 0}, Case{"abc", 0}, Case{"", 0}})
+        EXPECT_EQ(Form3::startWindowFor(c.stored), c.window) << c.stored;
+}
+
+TEST_F(ShellUi, FirstStartOpensMousePracticeTicks86AndNothingElse)
+{
+    Form3 host;
+    host.load();
+    ASSERT_NE(win(kForm7), nullptr);
+    EXPECT_TRUE(win(kForm7)->isVisible());
+    EXPECT_EQ(order, QList<int>{kForm7});
+    EXPECT_TRUE(host.findChild<QAction *>("Musethelpwb86")->isChecked());
+    EXPECT_FALSE(host.findChild<QAction *>("Musethelpwb98")->isChecked());
+    EXPECT_FALSE(host.recordsEntry()->isVisible());
+    auto *vol8 = host.findChild<QAction *>("mubeiyin_8");
+    ASSERT_NE(vol8, nullptr);
+}
+
+TEST_F(ShellUi, UnfinishedDownloadLoadsTheDownloadPageFirst)
+{
+    settings().writeSetting("downvarlo", "dodown", "do");
+    settings().writeSetting("Startup", "wbBackup", "4");
+    settings().writeSetting("Startup", "wboption", "1");
+    Form3 host;
+    host.load();
+    EXPECT_EQ(order, (QList<int>{kDownVarlo, kForm2}));
+    EXPECT_FALSE(win(kDownVarlo)->isVisible());
+    EXPECT_TRUE(win(kForm2)->isVisible());
+    EXPECT_TRUE(host.findChild<QAction *>("Musethelpwb98")->isChecked());
+    EXPECT_EQ(win(kForm2)->tabs().picture(kForm2), TabPicture::Own);
+}
+
+TEST_F(ShellUi, MenuBarSwitchesAndOwnEntryOnlyWritesTheChoice)
+{
+    WindowManager::instance().showWindow(kForm2);
+    TestWindow *form2 = win(kForm2);
+    form2->switchTo(kForm2);
+    EXPECT_EQ(settings().readSetting("Startup", "wbBackup", "0"), "4");
+    EXPECT_TRUE(form2->isVisible());
+    EXPECT_EQ(order, QList<int>{kForm2});
+
+    form2->switchTo(kForm6);
+    EXPECT_EQ(settings().readSetting("Startup", "wbBackup", "0"), "1");
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_EQ(form2->leftCount, 1);
+    EXPECT_TRUE(win(kForm6)->isVisible());
+
+    // back again: the same window object, not a new one
+    win(kForm6)->switchTo(kForm2);
+    EXPECT_EQ(created[kForm2], 1);
+    EXPECT_TRUE(form2->isVisible());
+}
+
+TEST_F(ShellUi, ClickingATabLabelSwitches)
+{
+    WindowManager::instance().showWindow(kForm5);
+    auto *label = win(kForm5)->findChild<QLabel *>("PLabel3_3");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "五笔练习");
+    QTest::mouseClick(label, Qt::LeftButton);
+    ASSERT_NE(win(kWblx), nullptr);
+    EXPECT_TRUE(win(kWblx)->isVisible());
+    EXPECT_EQ(settings().readSetting("Startup", "wbBackup", "0"), "3");
+}
+
+TEST_F(ShellUi, PanelFollowsTheResizeRules)
+{
+    TestWindow w(kForm2);
+    w.show();
+    for (int H : {9400, 10200, 15930}) {
+        const int clientH = (H - 570) / kTwipsPerPixel;
+        w.resize(1280, clientH);
+        ASSERT_NE(w.panel(), nullptr);
+        EXPECT_EQ(w.panel()->y(), px(panelTop(outerHeightTwips(clientH)))) << H;
+        EXPECT_EQ(w.panel()->x(), px(panelLeft(outerWidthTwips(1280), 12255)));
+        auto *shadow = w.findChild<QWidget *>("TPicture1");
+        EXPECT_EQ(shadow->geometry().topLeft(), w.panel()->geometry().topLeft() + QPoint(px(60), px(75)));
+    }
+    EXPECT_EQ(px(710), 47);
+}
+
+TEST_F(ShellUi, LaunchersStartCompanionsQuietly)
+{
+    RecordingShell rec;
+    setShellForTesting(&rec);
+    Recorder messages;
+    TestWindow w(kForm6);
+    w.show();
+    auto *chess = w.findChild<QLabel *>("PPLabel2_1");
+    QTest::mousePress(chess, Qt::LeftButton);
+    EXPECT_EQ(w.launcherPicture(1), LauncherPicture::Pressed);
+    QTest::mouseRelease(chess, Qt::LeftButton);
+    EXPECT_EQ(w.launcherPicture(1), LauncherPicture::Normal);
+    ASSERT_EQ(rec.started.size(), 1);
+    // no boardwise.exe in the program folder: the program beside the tutor, without ".exe"
+    EXPECT_TRUE(rec.started[0].endsWith("/boardwise"));
+    setShellForTesting(nullptr);
+
+    // the real shell with a missing program: nothing happens, nothing is said
+    w.launchCompanion(0);
+    w.launchCompanion(1);
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(ShellUi, ChoosingAnEditionStoresItTellsAndEnds)
+{
+    Recorder rec;
+    Form3 host;
+    host.findChild<QAction *>("Musethelpwb98")->trigger();
+    EXPECT_EQ(settings().readSetting("Startup", "wboption", "0"), "1");
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0], "Keyloom——输入法设置|已设置五笔98版为您学习的输入法！\n软件会自动关闭，请重新运行软件！");
+    EXPECT_EQ(rec.ends, 1);
+    // choosing the edition already stored still tells and ends
+    host.findChild<QAction *>("Musethelpwb98")->trigger();
+    EXPECT_EQ(rec.ends, 2);
+    host.findChild<QAction *>("Musethelpwb86")->trigger();
+    EXPECT_EQ(settings().readSetting("Startup", "wboption", "1"), "0");
+    EXPECT_EQ(rec.messages.last(), "Keyloom——输入法设置|已设置五笔86版为您学习的输入法！\n软件会自动关闭，请重新运行软件！");
+}
+
+TEST_F(ShellUi, SetupAndTutorialOpenOurPages)
+{
+    RecordingShell rec;
+    setShellForTesting(&rec);
+    Form3 host;
+    host.findChild<QAction *>("Musethelpsetup")->trigger();
+    host.findChild<QAction *>("Musethelptext")->trigger();
+    setShellForTesting(nullptr);
+    ASSERT_EQ(rec.opened.size(), 2);
+    EXPECT_TRUE(rec.opened[0].endsWith("/wbsetup.htm"));
+    EXPECT_TRUE(rec.opened[1].endsWith("/wb.htm"));
+}
+
+TEST_F(ShellUi, SecondCopyShowsItsMessageAndLeavesTheFirstAlone)
+{
+    SingleInstance first("keyloom");
+    ASSERT_TRUE(first.isFirst());
+    Recorder rec;
+    EXPECT_EQ(startTutor(), 0);
+    EXPECT_EQ(rec.messages, QStringList{"Keyloom|程序已运行！"});
+    EXPECT_EQ(order, QList<int>{}); // no window opened by the second copy
+    EXPECT_TRUE(first.isFirst());
+    SingleInstance third("keyloom");
+    EXPECT_FALSE(third.isFirst());
+}
+
+TEST_F(ShellUi, HoverAndBodyMovesDriveThePictures)
+{
+    hoveredTab = kNoTab;
+    TestWindow w(kForm5);
+    w.show();
+    auto *tab1 = w.findChild<QWidget *>("PImage3_1");
+    ASSERT_NE(tab1, nullptr);
+    ASSERT_TRUE(tab1->hasMouseTracking());
+    hover(tab1);
+    EXPECT_EQ(w.tabs().picture(1), TabPicture::Hovered);
+    auto *options = w.findChild<QWidget *>("PLabel2");
+    hover(options);
+    EXPECT_TRUE(w.findChild<QWidget *>("PImage6_2")->isVisible());
+    hover(w.panel());
+    EXPECT_EQ(w.tabs().picture(1), TabPicture::Normal);
+    EXPECT_FALSE(w.findChild<QWidget *>("PImage6_2")->isVisible());
+    EXPECT_EQ(hoveredTab, kNoTab);
+}

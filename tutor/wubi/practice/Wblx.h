@@ -1,0 +1,12 @@
+#pragma once
+#include "MainFrame.h"
+
+namespace kl {
+
+class Wblx : public MainFrame {
+    Q_OBJECT
+public:
+    explicit Wblx(QWidget *parent = nullptr);
+};
+
+} // namespace kl
