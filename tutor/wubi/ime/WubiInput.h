@@ -1,0 +1,13 @@
+#pragma once
+// The tutor's own Wubi input method, attached to the text boxes that take hanzi. While one of the
+// layouts "五笔型输入法86版" / "五笔型输入法98版" is active (KeyboardLayouts), key presses in an
+// attached box go through the input method of that edition and a committed word arrives as one
+// change of the box; while the English layout is active, keys pass straight through.
+class QWidget;
+
+namespace kl {
+
+// Attaches the input method to a QLineEdit, QTextEdit or QPlainTextEdit. Safe to call once per box.
+void attachWubiInput(QWidget *textBox);
+
+} // namespace kl
