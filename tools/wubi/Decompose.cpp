@@ -19,8 +19,11 @@ Decomposer::Decomposer(const QList<Radical> &chart) : chart_(chart)
             if (!dup)
                 cands_.append(c);
         }
-    // Largest radical first; among equals, the key's earlier cells (main forms) first.
+    // A frame that closes around the rest (囗 匚 戈 弋) first, since it is what the eye sees;
+    // then the largest radical; among equals, the key's earlier cells (main forms).
     std::stable_sort(cands_.begin(), cands_.end(), [](const Cand &a, const Cand &b) {
+        if (a.tail.isEmpty() != b.tail.isEmpty())
+            return !a.tail.isEmpty();
         const auto la = a.head.size() + a.tail.size(), lb = b.head.size() + b.tail.size();
         if (la != lb)
             return la > lb;

@@ -58,3 +58,49 @@ TEST(WubiLists, RadicalRangesCoverTheSheetWithoutGap)
     }
     EXPECT_EQ(keyOfRadicalCell(Edition::Wubi98, 222), 'S' - 'A');
 }
+
+TEST(WubiLists, LessonTextsHaveTheirSizesAndOpeningWords)
+{
+    struct Case {
+        Edition e;
+        int length;
+        int words;
+        QString opening;
+    };
+    const QList<Case> cases = {
+        {Edition::Wubi86, 2, 950, QStringLiteral("谐调土改畜牧")},
+        {Edition::Wubi86, 3, 634, QStringLiteral("葡萄酒蔚蓝色")},
+        {Edition::Wubi86, 4, 475, QStringLiteral("卧薪尝胆熙熙攘攘")},
+        {Edition::Wubi98, 2, 1012, QStringLiteral("超常直流赶紧")},
+        {Edition::Wubi98, 3, 667, QStringLiteral("劳动力七十二")},
+        {Edition::Wubi98, 4, 500, QStringLiteral("苏共中央东欧国家")},
+    };
+    for (const auto &c : cases) {
+        const QString w = lessonWords(c.e, c.length);
+        EXPECT_EQ(w.size(), c.words * c.length) << c.length;
+        EXPECT_TRUE(w.startsWith(c.opening)) << c.length;
+        QSet<QString> seen;
+        for (int i = 0; i + c.length <= w.size(); i += c.length)
+            seen.insert(w.mid(i, c.length));
+        EXPECT_EQ(seen.size(), c.words) << "repeated words";
+    }
+    EXPECT_TRUE(lessonWords(Edition::Wubi86, 5).isEmpty());
+    EXPECT_TRUE(lessonWords(Edition::Wubi86, 1).isEmpty());
+
+    const QString hard = hardSplitChars();
+    EXPECT_EQ(hard.size(), 604);
+    EXPECT_TRUE(hard.startsWith(QStringLiteral("翱傲靶霸稗版")));
+    EXPECT_EQ(QSet<QChar>(hard.begin(), hard.end()).size(), 604);
+
+    for (Edition e : {Edition::Wubi86, Edition::Wubi98}) {
+        const QString drill = radicalCharDrill(e);
+        const QString rad = radicals(e);
+        EXPECT_EQ(drill.size(), 702);
+        QString expectedStart = rad;
+        expectedStart.replace(QChar(u'上'), QChar(u'凵')).replace(QChar(u'了'), QChar(u'凵'));
+        EXPECT_TRUE(drill.startsWith(expectedStart));
+        // the drill runs repeat radical characters only
+        for (QChar c : drill.mid(rad.size()))
+            EXPECT_TRUE(rad.contains(c)) << qPrintable(QString(c));
+    }
+}
