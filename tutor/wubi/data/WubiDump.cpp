@@ -102,13 +102,22 @@ int main(int argc, char **argv)
         for (Edition e : {Edition::Wubi86, Edition::Wubi98}) {
             const CodeTables t = loadCodeTables(e, true);
             const ElementTable parts = loadElementStrokes(e);
-            int withCode = 0, agreeing = 0;
+            int withCode = 0, agreeing = 0, split = 0;
             for (QChar h : hanzi) {
                 const QString code = lookupCharCode(t.charCodes, h);
                 if (!readCodeElements(code).isEmpty())
                     ++withCode;
                 if (parts.contains(h) && agrees(code, parts.value(h)))
                     ++agreeing;
+                // A split is complete when every radical element names its strokes (the repeated
+                // letters of a key-name character excepted).
+                const CharElements ce = parts.value(h);
+                bool complete = !ce.elements.isEmpty() && !ce.elements[0].strokes.isEmpty();
+                const bool keyName = ce.code.size() == 4 && ce.code.count(ce.code[0]) == 4;
+                for (int i = 1; i < ce.elements.size() && !keyName; ++i)
+                    complete = complete && (!ce.elements[i].element.hasDigit() || !ce.elements[i].strokes.isEmpty());
+                if (complete)
+                    ++split;
             }
             auto entries = [](const QString &s, int stride) {
                 int n = 0;
@@ -120,6 +129,7 @@ int main(int argc, char **argv)
             out << "edition " << ed << '\n';
             out << "  characters with a code: " << withCode << " of " << hanzi.size() << '\n';
             out << "  elements agreeing with the code: " << agreeing << '\n';
+            out << "  elements with their radical strokes (split found): " << split << '\n';
             out << "  word entries (4/3/2 hanzi): " << entries(t.fourWords, 8) << " / "
                 << entries(t.threeWords, 7) << " / " << entries(t.twoWords, 6) << '\n';
             out << "  lesson lists (2j/3j/4j/bu): " << listSize(ed + "2j.txt") << " / " << listSize(ed + "3j.txt")
