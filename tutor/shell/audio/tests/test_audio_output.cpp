@@ -38,6 +38,8 @@ class Monitor {
 public:
     Monitor()
     {
+        // Opens the output (it opens on first use only).
+        audio::Engine::instance().post([](bool) {});
         audio::Engine::instance().setOutputMonitor([this](const int16_t *s, int count) {
             std::lock_guard lock(mutex_);
             for (int i = 0; i + 1 < count; i += 2) {
@@ -142,6 +144,8 @@ TEST_F(AudioOutputTest, NewSoundCutsOffTheOldOne)
     monitor.reset();
     player->playSound(longTone);
     player->playSound(shortTone);
+    // The driver runs flat out: let the worker get both sounds going before counting time.
+    ASSERT_TRUE(audio::Engine::instance().flush());
     ASSERT_TRUE(monitor.pass(4.0));
     // The short tone and at most a few buffers of the long one: not its three seconds.
     EXPECT_GE(double(monitor.loud()) / 44100, 0.09);
@@ -152,6 +156,7 @@ TEST_F(AudioOutputTest, NewSoundCutsOffTheOldOne)
     monitor.reset();
     player->playSound(writeTone("a.wav", 0.4, 440, 0.3));
     other->playSound(writeTone("b.wav", 0.4, 660, 0.3));
+    ASSERT_TRUE(audio::Engine::instance().flush());
     ASSERT_TRUE(monitor.pass(1.0));
     EXPECT_GE(double(monitor.loud()) / 44100, 0.35);
 }
@@ -162,11 +167,13 @@ TEST_F(AudioOutputTest, PreloadedSoundRestartsOnEachPlay)
     ASSERT_TRUE(monitor.pass(0.1));
     monitor.reset();
     boom->play();
+    ASSERT_TRUE(audio::Engine::instance().flush());
     ASSERT_TRUE(monitor.pass(1.0));
     EXPECT_NEAR(double(monitor.loud()) / 44100, 0.5, 0.05);
     monitor.reset();
     boom->play();
     boom->play();
+    ASSERT_TRUE(audio::Engine::instance().flush());
     ASSERT_TRUE(monitor.pass(1.0));
     EXPECT_NEAR(double(monitor.loud()) / 44100, 0.5, 0.1);
 }
@@ -242,10 +249,19 @@ TEST_F(AudioOutputTest, MidiPlaysAndReportsCompletionWithStoppedMode)
     EXPECT_EQ(music->mode(), MusicPlayer::ModeNotOpen);
 }
 
-// Last: the file the driver wrote holds the sounds above.
-TEST_F(AudioOutputTest, ZzOutputFileHoldsRealSamples)
+// Last (it closes the output): the file the driver wrote holds a played sound and a spoken word.
+TEST_F(AudioOutputTest, ZzOutputFileHoldsTheSoundAndTheSpeech)
 {
+    auto player = createSoundPlayer();
+    auto voice = newVoice();
+    QSignalSpy ends(voice.get(), &Voice::endStream);
+    player->playSound(writeTone("file-tone.wav", 0.5, 523, 0.5));
+    ASSERT_TRUE(monitor.pass(0.6));
+    voice->speak(QStringLiteral("逗号"));
+    ASSERT_TRUE(ends.wait(20000));
+    ASSERT_TRUE(monitor.pass(0.2));
     audio::Engine::instance().shutdown();
+
     QFile f(g_outputFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     long long loud = 0;
@@ -256,7 +272,8 @@ TEST_F(AudioOutputTest, ZzOutputFileHoldsRealSamples)
             if (std::abs(int(s[i])) > 1000)
                 ++loud;
     }
-    EXPECT_GT(loud, 44100); // well over a second of real sound across the tests
+    // Stereo samples: the tone alone is 0.5 s (loud most of it), the word adds about 0.2 s more.
+    EXPECT_GT(double(loud) / 2 / 44100, 0.55);
 }
 
 } // namespace
