@@ -1,12 +1,12 @@
+#include "GameWindow.h"
+
 #include <QApplication>
-#include <QDialog>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QDialog w;
-    w.setWindowTitle(QStringLiteral("象棋"));
-    w.resize(520, 600);
+    app.setApplicationName(QStringLiteral("boardwise"));
+    bw::GameWindow w;
     w.show();
     return app.exec();
 }

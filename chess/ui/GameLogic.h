@@ -1,0 +1,141 @@
+#pragma once
+// The play loop of the game window without widgets: position, turns, history, engine requests,
+// status line. The window forwards its events here and shows what the GameView calls say.
+#include "MoveGen.h"
+#include "Position.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace bw {
+
+enum ButtonId { TakeBackButton = 1001, ComputerButton = 1002, ReplayButton = 1003, StopButton = 1004 };
+enum class MessageIcon { Information, Stop };
+
+// Who plays, who has which colour, the level and how colours are given at each new game.
+struct GameSettings {
+    int32_t playerType[2] = {0, 1}; // 0 human, 1 computer
+    int32_t redPlayer = 0;
+    int32_t blackPlayer = 1;
+    int32_t level = 3;
+    int32_t firstMoveMode = 1; // 0 alternate, 1 computer may open as black, 2 player 2 has red
+};
+
+struct MoveRecord {
+    int8_t slot = 0;
+    int8_t captured = EmptySquare;
+    int8_t fromX = 0, fromY = 0, toX = 0, toY = 0;
+};
+
+// The moves played, with a current place for taking back and replaying.
+class MoveHistory {
+public:
+    void append(const MoveRecord &r);
+    bool back(MoveRecord &r);
+    bool forward(MoveRecord &r);
+    bool atStart() const { return current_ == 0; }
+    bool atEnd() const { return current_ == records_.size(); }
+    void clear();
+    size_t size() const { return records_.size(); }
+
+private:
+    std::vector<MoveRecord> records_; // records_[0 .. current_-1] lie before the current place
+    size_t current_ = 0;
+};
+
+class GameView {
+public:
+    virtual ~GameView() = default;
+    virtual void setCaption(const QString &text) = 0;
+    virtual void setButtonEnabled(int id, bool enabled) = 0;
+    virtual void setProgress(int value) = 0;
+    virtual void addMoveLine(const QString &line) = 0;
+    virtual void removeLastMoveLine() = 0;
+    virtual void clearMoveLines() = 0;
+    virtual void showMessage(const QString &text, const QString &caption, MessageIcon icon) = 0;
+    virtual void boardChanged() = 0;
+    // The model already shows the piece on its target; the view lets it glide there from the
+    // from square, or from where the pointer left it when `fromPointer` is set.
+    virtual void animateMove(int slot, int fromX, int fromY, int toX, int toY, bool fromPointer) = 0;
+};
+
+// What the window needs of the engine thread (Thinker in the program, a fake in tests).
+class ThinkerPort {
+public:
+    virtual ~ThinkerPort() = default;
+    virtual void setDepth(int d) = 0;
+    virtual void start(const Position &p) = 0;
+    virtual void abort() = 0;
+    virtual int progress() = 0;
+    virtual bool isResultReady() = 0;
+    virtual bool takeResult(const Position &p, Move &out) = 0;
+};
+
+class GameLogic {
+public:
+    GameLogic(GameView &view, ThinkerPort &thinker);
+
+    void startUp(); // defaults, depth, new game from the standard start
+    void newGame(const Position &p);
+    bool applyMove(int slot, int toX, int toY);
+    void startThinking();
+    void timerTick();
+    void computerButton();
+    void stop();
+    void takeBack();
+    void replay();
+    void backToLine(int index); // move-list double-click
+    bool kingMissing();
+    void updateStatus();
+    QString statusText() const;
+
+    // Dragging: lift the piece of the side to move on (x, y) when the turn allows it.
+    bool beginDrag(int x, int y);
+    // The lifted piece goes back to its origin (after a refused drop).
+    void cancelDrag();
+    int liftedSlot() const { return liftedSlot_; }
+    Square dragOrigin() const { return dragOrigin_; }
+
+    // Commands around the two settings dialogs.
+    void beforeSettingsDialog();
+    void applySettingsDialog(const GameSettings &s);
+    void beforeParamsDialog();
+
+    const Position &position() const { return position_; }
+    const BoardGrid &grid() const { return grid_; }
+    int moveNumber() const { return moveNumber_; }
+    bool thinking() const { return thinking_; }
+    bool redInDanger() const { return redInDanger_; }
+    bool blackInDanger() const { return blackInDanger_; }
+    const MoveHistory &history() const { return history_; }
+    const QStringList &moveLines() const { return lines_; }
+    bool humanToMove() const;
+    // The side to move has no move at all (only a set-up can make such a position).
+    bool sideHasNoMove() const;
+    int playerToMove() const;
+
+    GameSettings settings;
+    static bool engineStarted;
+
+private:
+    void setPosition(const Position &p);
+    void addLine(const QString &line);
+    void removeLastLine();
+
+    GameView &view_;
+    ThinkerPort &thinker_;
+    Position position_;
+    BoardGrid grid_{};
+    int moveNumber_ = 1;
+    bool thinking_ = false;
+    bool redInDanger_ = false;
+    bool blackInDanger_ = false;
+    MoveHistory history_;
+    QStringList lines_;
+    int liftedSlot_ = EmptySquare;
+    Square dragOrigin_;
+};
+
+} // namespace bw
