@@ -16,6 +16,7 @@ int main(int argc, char **argv)
     kl::prepareApplication();
     QApplication app(argc, argv);
     kl::styleApplication(app);
+    kl::installStartupTrace(app);
 
     auto &windows = kl::WindowManager::instance();
     windows.registerWindow(kl::kForm7, [] { return new kl::Form7; });

@@ -26,9 +26,25 @@ void KeyboardLayouts::activate(const QString &description)
     emit activeLayoutChanged(active_);
 }
 
+namespace {
+bool (*&builtInCheck())(const QString &)
+{
+    static bool (*check)(const QString &) = nullptr;
+    return check;
+}
+} // namespace
+
+void setBuiltInLayoutCheck(bool (*available)(const QString &description))
+{
+    builtInCheck() = available;
+}
+
 QStringList buildLayoutList()
 {
-    return KeyboardLayouts::instance().installedLayouts();
+    QStringList list = KeyboardLayouts::instance().installedLayouts();
+    if (auto check = builtInCheck())
+        list.removeIf([check](const QString &d) { return (d == kWubi86Layout || d == kWubi98Layout) && !check(d); });
+    return list;
 }
 
 bool selectEnglishLayout(const QStringList &list, bool allowEmpty)

@@ -44,6 +44,10 @@ private:
 // The hidden list Combo1 a window builds when it loads.
 QStringList buildLayoutList();
 
+// The built-in input method registers which of its layouts it can serve (their tables exist);
+// buildLayoutList() leaves out the built-in Wubi layouts it reports missing. No check: all listed.
+void setBuiltInLayoutCheck(bool (*available)(const QString &description));
+
 // Activates the first layout of `list` whose description contains "english" (exact comparison);
 // in the article window (allowEmpty) an empty description qualifies too. Returns false, leaving
 // the active layout alone, when none does.

@@ -24,6 +24,13 @@ signals:
     void loadFinished(bool ok);
 };
 
+// Refuses Ctrl+N and Ctrl+O, which would open new windows or files from inside a page.
+class PageKeyGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *obj, QEvent *e) override;
+};
+
 PageView *createLightPageView(QWidget *parent);
 PageView *createBrowserPageView(QWidget *parent);
 

@@ -1,16 +1,39 @@
 #include "TutorApp.h"
 
+#include "Form3.h"
+#include "FrameLogic.h"
+#include "SettingsStore.h"
+
+#include "MainFrame.h"
+#include "PageView.h"
+
 #include <QApplication>
+#include <QEvent>
+#include <cstdio>
+#include <ctime>
 #include <QFont>
 #include <QFontDatabase>
 #include <unistd.h>
 
 namespace kl {
 
+bool startNeedsBrowser()
+{
+    auto &store = settings();
+    if (store.readSetting(QStringLiteral("downvarlo"), QStringLiteral("dodown"), QString()) == QStringLiteral("do"))
+        return true;
+    const int start = Form3::startWindowFor(store.readSetting(QStringLiteral("Startup"), QStringLiteral("wbBackup"), QStringLiteral("0")));
+    return start == kForm7 || start == kDownVarlo;
+}
+
 void prepareApplication()
 {
     // the browser engine of the mouse-practice and download pages shares its GL contexts
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // A start window that shows a web page loads the browser engine at once; it wants its GL
+    // contexts shared, which has to be said before the application exists. Other windows start
+    // without the engine and the GL stack it brings.
+    if (startNeedsBrowser())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The engine refuses to start its sandbox for root; a root session (a fresh machine, CI) would
     // otherwise lose the mouse-practice and download pages.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -27,6 +50,69 @@ void styleApplication(QApplication &app)
     f.setStyleHint(QFont::SansSerif);
     app.setFont(f);
     app.setStyle(QStringLiteral("Fusion"));
+}
+
+} // namespace kl
+
+namespace kl {
+namespace {
+
+long long monotonicMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+class StartupTrace : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (done_)
+            return false;
+        auto *w = qobject_cast<QWidget *>(obj);
+        if (!w)
+            return false;
+        if (!windowSeen_ && e->type() == QEvent::Paint) {
+            if (auto *frame = qobject_cast<MainFrame *>(w)) {
+                windowSeen_ = true;
+                std::printf("window_ms %lld\n", monotonicMs());
+                std::fflush(stdout);
+                if (!frame->panel() && frame->pageView()) {
+                    // a window without a panel shows its page: the content is there when it has loaded
+                    connect(frame->pageView(), &PageView::loadFinished, this, [this] { report(); });
+                }
+            }
+        }
+        if (windowSeen_ && e->type() == QEvent::Paint) {
+            auto *frame = qobject_cast<MainFrame *>(w->window());
+            if (frame && frame->panel() && (w == frame->panel() || frame->panel()->isAncestorOf(w)))
+                QMetaObject::invokeMethod(this, [this] { report(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void report()
+    {
+        if (done_)
+            return;
+        done_ = true;
+        std::printf("content_ms %lld\n", monotonicMs());
+        std::fflush(stdout);
+    }
+    bool windowSeen_ = false;
+    bool done_ = false;
+};
+
+} // namespace
+
+void installStartupTrace(QApplication &app)
+{
+    if (qEnvironmentVariableIsEmpty("KL_STARTUP_TRACE"))
+        return;
+    app.installEventFilter(new StartupTrace(&app));
 }
 
 } // namespace kl
