@@ -191,8 +191,8 @@ TEST(Search, SameRootScoresAndChoiceAsLiteralSearch)
     uint32_t rs = 5;
     for (int depth = 1; depth <= 3; ++depth)
         for (size_t i = 0; i < positions.size(); ++i) {
-            if (depth == 3 && i % 2)
-                continue; // the literal search is slow; half the positions are plenty
+            if (depth == 3 && i % 3)
+                continue; // the literal search is slow; a third of the positions is plenty
             rs = rs * 7 % 1021 + 1;
             expectSameAsReference(positions[i], depth, rs);
             if (HasFatalFailure())

@@ -1,0 +1,179 @@
+#include "BoardGeometry.h"
+#include "BoardView.h"
+#include "Dialogs.h"
+#include "GameWindow.h"
+#include "IconButton.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace bw;
+
+namespace {
+
+QPoint squareCentre(int x, int y) { return QPoint((x - 1) * 34 + 17, (y - 1) * 34 + 17); }
+
+} // namespace
+
+TEST(Window, StartsWithDefaultsAndButtonStates)
+{
+    GameWindow w;
+    w.thinker().shutdownPauseMs = 0;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("第1步-红方-棋手1(人)"));
+    auto *takeBack = w.findChild<IconButton *>("IconButton1001");
+    auto *replay = w.findChild<IconButton *>("IconButton1003");
+    auto *computer = w.findChild<IconButton *>("IconButton1002");
+    auto *stop = w.findChild<IconButton *>("IconButton1004");
+    ASSERT_TRUE(takeBack && replay && computer && stop);
+    EXPECT_FALSE(takeBack->isEnabled());
+    EXPECT_FALSE(replay->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(computer->isEnabled());
+    EXPECT_EQ(takeBack->text(), QStringLiteral("悔棋"));
+    auto *list = w.findChild<QListWidget *>("moveList1026");
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isHidden());
+    // Commands without menu items have keys, and follow their buttons.
+    struct Key { int id; const char *keys; };
+    const Key keys[] = {{57601, "Ctrl+O"}, {57603, "Ctrl+S"}, {32775, "Ctrl+T"}, {32777, "Ctrl+P"},
+                        {32779, "F1"},     {32797, "Ctrl+Z"}, {32798, "Ctrl+Y"}, {32799, "Ctrl+G"},
+                        {32774, "Esc"}};
+    for (const Key &k : keys) {
+        auto *a = w.findChild<QAction *>(QStringLiteral("command%1").arg(k.id));
+        ASSERT_TRUE(a) << k.id;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(k.keys)));
+    }
+    EXPECT_FALSE(w.findChild<QAction *>("command32797")->isEnabled());
+    EXPECT_TRUE(w.findChild<QAction *>("command32799")->isEnabled());
+}
+
+TEST(Window, DraggingPlaysAMoveAndTheEngineAnswers)
+{
+    GameWindow w;
+    w.thinker().shutdownPauseMs = 0;
+    w.setQuietMessages(true);
+    w.logic().settings.level = 1;
+    w.thinker().setDepth(1);
+    w.show();
+    auto *board = w.findChild<BoardView *>("board");
+    ASSERT_TRUE(board);
+    // A press on the first pixel column of a cell lifts nothing.
+    QTest::mousePress(board, Qt::LeftButton, {}, QPoint(7 * 34, 7 * 34 + 10));
+    EXPECT_EQ(w.logic().liftedSlot(), EmptySquare);
+    QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(7 * 34, 7 * 34 + 10));
+    // Cannon (8,8) to (5,8).
+    QTest::mousePress(board, Qt::LeftButton, {}, squareCentre(8, 8));
+    EXPECT_EQ(w.logic().liftedSlot(), 10);
+    QMouseEvent move(QEvent::MouseMove, QPointF(squareCentre(5, 8)), QPointF(board->mapToGlobal(squareCentre(5, 8))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(board, &move);
+    QTest::mouseRelease(board, Qt::LeftButton, {}, squareCentre(5, 8));
+    EXPECT_EQ(w.logic().moveLines().value(0), QStringLiteral(" 1 炮二平五"));
+    EXPECT_TRUE(w.logic().thinking());
+    // The 80 ms timer brings the engine's answer.
+    for (int i = 0; i < 200 && w.logic().moveNumber() < 3; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(w.logic().moveNumber(), 3);
+    EXPECT_TRUE(w.findChild<IconButton *>("IconButton1001")->isEnabled());
+    EXPECT_EQ(w.findChild<QListWidget *>("moveList1026")->count(), 2);
+    EXPECT_TRUE(w.takeMessages().isEmpty());
+}
+
+TEST(Window, RecordCommandsReportFailures)
+{
+    GameWindow w;
+    w.thinker().shutdownPauseMs = 0;
+    w.setQuietMessages(true);
+    const QString dir = kltest::runFolder() + "/window";
+    QDir().mkpath(dir);
+    EXPECT_FALSE(w.openRecordFile(dir + "/none.ccr"));
+    QByteArray bad(68, 0);
+    bad[2] = 5; // advisor on (5,8)
+    bad[3] = 8;
+    ASSERT_TRUE(kltest::writeFile(dir + "/bad.ccr", bad));
+    EXPECT_FALSE(w.openRecordFile(dir + "/bad.ccr"));
+    const QStringList m = w.takeMessages();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m[0], QStringLiteral("错误-象棋|不能打开\"%1\"").arg(dir + "/none.ccr"));
+    EXPECT_EQ(m[1], QStringLiteral("错误-象棋|\"%1\"\n不是正确的棋谱").arg(dir + "/bad.ccr"));
+    // Save, then open into a new game with its side to move.
+    ASSERT_TRUE(w.saveRecordFile(dir + "/saved.ccr"));
+    EXPECT_FALSE(w.saveRecordFile(dir + "/saved.ccr/x.ccr"));
+    EXPECT_EQ(w.takeMessages().size(), 1);
+    QByteArray rec = kltest::readFile(dir + "/saved.ccr");
+    ASSERT_EQ(rec.size(), 68);
+    rec[64] = 1;
+    ASSERT_TRUE(kltest::writeFile(dir + "/black.ccr", rec));
+    w.logic().settings.playerType[1] = 0;
+    ASSERT_TRUE(w.openRecordFile(dir + "/black.ccr"));
+    EXPECT_EQ(w.logic().position().sideToMove, 1);
+}
+
+TEST(Dialogs, ParameterFieldsAreValidated)
+{
+    ParamsDialog d(ThinkerParams{});
+    EXPECT_EQ(d.field(4)->text(), QStringLiteral("400"));
+    EXPECT_EQ(d.field(0), nullptr);
+    struct Case { int param; const char *text; bool ok; };
+    const Case cases[] = {{4, "1001", false}, {4, "", false}, {15, "1000", true}, {8, "0", true}, {3, "999999", false}};
+    for (const Case &c : cases) {
+        ParamsDialog e(ThinkerParams{});
+        e.field(c.param)->setText(QString::fromLatin1(c.text));
+        QString message;
+        QLineEdit *bad = nullptr;
+        EXPECT_EQ(e.validate(message, &bad), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(bad, e.field(c.param));
+            EXPECT_EQ(message, QStringLiteral("请输入一个介于 0 和 1000 之间的整数。"));
+        } else {
+            EXPECT_EQ(e.values().p[c.param], QString::fromLatin1(c.text).toInt());
+            EXPECT_EQ(e.values().p[0], 0);
+            EXPECT_EQ(e.values().p[7], 0);
+        }
+    }
+}
+
+TEST(Dialogs, SettingsDefaultsButton)
+{
+    GameSettings s;
+    s.level = 4;
+    s.firstMoveMode = 0;
+    SettingsDialog d(s);
+    EXPECT_EQ(d.values().level, 4);
+    EXPECT_EQ(d.values().firstMoveMode, 0);
+    d.setDefaults();
+    EXPECT_EQ(d.values().level, 2);
+    EXPECT_EQ(d.values().firstMoveMode, 1);
+    EXPECT_EQ(d.values().playerType[1], 1);
+    auto *spin = d.findChild<QSpinBox *>("level1015");
+    ASSERT_TRUE(spin);
+    EXPECT_EQ(spin->minimum(), 1);
+    EXPECT_EQ(spin->maximum(), 4);
+}
+
+TEST(Dialogs, SetUpMenuPlacementAndValidation)
+{
+    SetupDialog d(standardPosition());
+    d.setQuietMessages(true);
+    d.placeFromMenu(32785, 5, 5); // 相 cannot stand on (5,5)
+    EXPECT_EQ(d.board().kindAt(5, 5), -1);
+    d.placeFromMenu(32782, 5, 5); // a third red chariot
+    EXPECT_EQ(d.board().kindAt(5, 5), 4);
+    EXPECT_FALSE(d.confirm());
+    EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("错误|红\"车\"太多.")});
+    d.placeFromMenu(32778, 5, 5);
+    EXPECT_TRUE(d.confirm());
+    EXPECT_EQ(d.builtPosition(), standardPosition());
+    const QString dir = kltest::runFolder() + "/setup";
+    QDir().mkpath(dir);
+    ASSERT_TRUE(d.saveFile(dir + "/s.ccr"));
+    EXPECT_EQ(kltest::readFile(dir + "/s.ccr").size(), 68);
+    EXPECT_FALSE(d.openFile(dir + "/missing.ccr"));
+    EXPECT_EQ(d.takeMessages().value(0), QStringLiteral("错误|不能打开\"%1\"").arg(dir + "/missing.ccr"));
+}
