@@ -1,0 +1,76 @@
+#pragma once
+// Where the article of the article window comes from: the four books, the fifty-article file
+// "textstr.dll", and text or rich-text files the user picks; and the stored choice
+// ("form2"/"bookname") that reopens the window on the same article.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace kl::articles {
+
+inline constexpr int kLibrarySize = 50;
+
+// The fifty entries of the article menu, "01 …" to "50 …", in the order of textstr.dll.
+const QStringList &menuCaptions();
+
+// Digits and decimal points of the numeric-keypad competition text (string resource 236).
+const QString &digitText();
+
+// One record of textstr.dll.
+struct LibraryRecord {
+    QByteArray title;
+    QByteArray article;   // a document: rich text or plain GBK text
+};
+
+// Reads textstr.dll. Always gives kLibrarySize records; records that are missing or damaged
+// (a bad dimension count, a length running past the end) are empty, as is everything after the
+// first damage.
+std::vector<LibraryRecord> parseTextstr(const QByteArray &data);
+// Writes records in the same format (at most kLibrarySize of them).
+QByteArray writeTextstr(const std::vector<LibraryRecord> &records);
+
+// Plain text of a document's bytes: rich text when it starts like one; otherwise UTF-8 when the
+// bytes are valid UTF-8, UTF-16 with a byte-order mark, GBK in all other cases. Every line break
+// becomes CR LF, as the rich-text control gave it.
+QString documentText(const QByteArray &bytes);
+// A text or rich-text file as plain text; a missing or unreadable file gives an empty text.
+QString loadPlainText(const QString &path);
+
+// The fifty articles, read from textstr.dll on first use and kept.
+class ArticleLibrary {
+public:
+    explicit ArticleLibrary(QString path) : path_(std::move(path)) {}
+    // Plain text of article n (0–49); empty when n is out of range or the file is missing.
+    QString article(int n);
+    bool loaded() const { return !records_.empty() && !records_.front().title.isEmpty(); }
+
+private:
+    QString path_;
+    std::vector<LibraryRecord> records_;
+};
+
+// The stored "bookname".
+struct BookChoice {
+    enum Kind { Book, Library, File } kind = Book;
+    int book = 0;        // Book: 0 围城, 1 窗外, 2 爱尔莎, 3 我们是
+    int menuIndex = 0;   // Library: entry of the article menu
+    QString path;        // File: full path of the user's file
+};
+BookChoice parseBookName(const QString &bookname);
+
+inline constexpr int kBookCount = 4;
+// "bookname" value of book i ("围城", "窗外", "爱尔莎", "我们是").
+QString bookValue(int i);
+// Its file in the program folder ("\围城.txt" …).
+QString bookFile(int i);
+// Caption of its selector ("围 城", "窗 外", "爱尔莎", "我们是…").
+QString bookCaption(int i);
+// "bookname" of library article n: "***" followed by n.
+QString libraryValue(int n);
+
+// The menu index a caption stands for ("12 …" → 11), or -1.
+int menuIndexOfCaption(const QString &caption);
+
+} // namespace kl::articles
