@@ -458,7 +458,8 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     auto d = [](double v) { return static_cast<int>(v * 1.5 + 0.5); };
     setFixedSize(d(135), d(109));
     auto *icon = new QLabel(this);
-    icon->setPixmap(windowIcon().pixmap(32, 32));
+    icon->setPixmap(gameIcon().pixmap(32, 32));
+    setWindowIcon(gameIcon());
     icon->setGeometry(d(7), d(7), 32, 32);
     auto *title = new QLabel(QStringLiteral("Tavi中国象棋 Ver 0.9"), this);
     title->setGeometry(d(34), d(7), d(100), d(12));

@@ -36,7 +36,7 @@ GameWindow::GameWindow(QWidget *parent) : QMainWindow(parent), logic_(*this, por
 {
     setObjectName(QStringLiteral("GameWindow"));
     setWindowTitle(QStringLiteral("象棋"));
-    setWindowIcon(windowIcon());
+    setWindowIcon(gameIcon());
     QFont f(QStringLiteral("WenQuanYi Micro Hei"));
     f.setPointSize(9);
     setFont(f);

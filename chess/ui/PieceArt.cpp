@@ -107,7 +107,7 @@ QPixmap buttonIconPixmap(ButtonIcon which)
     return pm;
 }
 
-QIcon windowIcon()
+QIcon gameIcon()
 {
     QIcon icon;
     for (int size : {16, 32, 48, 64})

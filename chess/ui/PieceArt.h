@@ -13,7 +13,7 @@ const QPixmap &piecePixmap(int kind);
 enum class ButtonIcon { LeftArrow, RightArrow, Computer, Cross };
 QPixmap buttonIconPixmap(ButtonIcon which);
 
-QIcon windowIcon();
+QIcon gameIcon();
 
 // The empty board, 306 x 340, drawn once.
 const QImage &emptyBoardImage();
