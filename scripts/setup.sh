@@ -24,6 +24,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# npm comes with Debian's nodejs packages unless the machine already has a node of its own
+if ! command -v npm >/dev/null 2>&1; then
+  echo "setup: installing nodejs and npm"
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends nodejs npm
+fi
+
 # --- the 98 table from bookworm-backports, without touching the machine's apt sources -----------
 wubi98="$deps/wubi98"
 if [ ! -f "$wubi98/usr/share/libime/table/wubi98.main.dict" ] && ! ls "$wubi98"/usr/share/fcitx5/table/wubi98*.main.dict >/dev/null 2>&1; then
