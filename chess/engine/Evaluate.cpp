@@ -1,5 +1,7 @@
 #include "Evaluate.h"
 
+#include <array>
+
 namespace bw {
 
 namespace {
@@ -69,6 +71,78 @@ const LineTable<10> &fileTable()
     return t;
 }
 
+// Bit of a slot in a reach mask; the empty square adds nothing.
+constexpr auto SlotBit = [] {
+    std::array<uint32_t, 33> b{};
+    for (int i = 0; i < 32; ++i)
+        b[i] = 1u << i;
+    return b;
+}();
+
+// Fixed-step pieces: for each colour and square (index x*12+y), the target squares and the square
+// that must be empty on the way (cell 0, a margin cell, when nothing can block).
+struct StepTable {
+    uint8_t count[2][132] = {};
+    uint8_t target[2][132][8] = {};
+    uint8_t block[2][132][8] = {};
+    void add(int side, int x, int y, int tx, int ty, int bx = 0, int by = 0)
+    {
+        const int sq = x * 12 + y;
+        const int k = count[side][sq]++;
+        target[side][sq][k] = static_cast<uint8_t>(tx * 12 + ty);
+        block[side][sq][k] = static_cast<uint8_t>(bx * 12 + by);
+    }
+};
+
+struct StepTables {
+    StepTable king, advisor, elephant, horse, pawn;
+    StepTables()
+    {
+        for (int side = 0; side < 2; ++side) {
+            const int palaceLo = side == 0 ? 8 : 1, palaceHi = side == 0 ? 10 : 3;
+            const int halfLo = side == 0 ? 6 : 1, halfHi = side == 0 ? 10 : 5;
+            for (int x = 1; x <= 9; ++x)
+                for (int y = 1; y <= 10; ++y) {
+                    auto inPalace = [&](int tx, int ty) { return tx >= 4 && tx <= 6 && ty >= palaceLo && ty <= palaceHi; };
+                    const int steps[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+                    for (auto &d : steps)
+                        if (inPalace(x + d[0], y + d[1]))
+                            king.add(side, x, y, x + d[0], y + d[1]);
+                    const int diag[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+                    for (auto &d : diag) {
+                        if (inPalace(x + d[0], y + d[1]))
+                            advisor.add(side, x, y, x + d[0], y + d[1]);
+                        const int tx = x + 2 * d[0], ty = y + 2 * d[1];
+                        if (tx >= 1 && tx <= 9 && ty >= halfLo && ty <= halfHi)
+                            elephant.add(side, x, y, tx, ty, x + d[0], y + d[1]);
+                    }
+                    const int jumps[8][4] = {{2, 1, 1, 0},  {2, -1, 1, 0},  {-2, 1, -1, 0}, {-2, -1, -1, 0},
+                                             {1, 2, 0, 1},  {-1, 2, 0, 1},  {1, -2, 0, -1}, {-1, -2, 0, -1}};
+                    for (auto &j : jumps) {
+                        const int tx = x + j[0], ty = y + j[1];
+                        if (tx >= 1 && tx <= 9 && ty >= 1 && ty <= 10)
+                            horse.add(side, x, y, tx, ty, x + j[2], y + j[3]);
+                    }
+                    const int fy = side == 0 ? y - 1 : y + 1;
+                    if (fy >= 1 && fy <= 10)
+                        pawn.add(side, x, y, x, fy);
+                    if (side == 0 ? y <= 5 : y >= 6) {
+                        if (x + 1 <= 9)
+                            pawn.add(side, x, y, x + 1, y);
+                        if (x - 1 >= 1)
+                            pawn.add(side, x, y, x - 1, y);
+                    }
+                }
+        }
+    }
+};
+
+const StepTables &stepTables()
+{
+    static const StepTables t;
+    return t;
+}
+
 } // namespace
 
 int pawnZone(int colour, int y, int x)
@@ -88,6 +162,7 @@ void buildAttackTable(const SearchState &s, AttackTable &table)
         }
     const LineTable<9> &ranks = rankTable();
     const LineTable<10> &files = fileTable();
+    const StepTables &tables = stepTables();
     for (int i = 0; i < 32; ++i) {
         uint32_t reach = 0;
         int mob = 0;
@@ -99,11 +174,16 @@ void buildAttackTable(const SearchState &s, AttackTable &table)
         }
         const int y = s.pieceY[i];
         const int side = i >> 4;
-        auto visit = [&](int tx, int ty) {
-            ++mob;
-            const int t = g.at(tx, ty);
-            if (t != EmptySquare)
-                reach |= 1u << t;
+        const int32_t *cell = g.cell;
+        auto steps = [&](const StepTable &t) {
+            const int sq = x * 12 + y;
+            const int n = t.count[side][sq];
+            const uint8_t *tg = t.target[side][sq], *bl = t.block[side][sq];
+            for (int k = 0; k < n; ++k)
+                if (cell[bl[k]] == EmptySquare) {
+                    ++mob;
+                    reach |= SlotBit[cell[tg[k]]];
+                }
         };
         switch (SlotType[i]) {
         case King: {
@@ -117,60 +197,26 @@ void buildAttackTable(const SearchState &s, AttackTable &table)
                         open = false;
                         break;
                     }
-                if (open)
-                    visit(kx, ky);
-            }
-            const int lo = side == 0 ? 8 : 1, hi = side == 0 ? 10 : 3;
-            if (y + 1 <= hi)
-                visit(x, y + 1);
-            if (y - 1 >= lo)
-                visit(x, y - 1);
-            if (x + 1 <= 6)
-                visit(x + 1, y);
-            if (x - 1 >= 4)
-                visit(x - 1, y);
-            break;
-        }
-        case Advisor: {
-            const int lo = side == 0 ? 8 : 1, hi = side == 0 ? 10 : 3;
-            for (int dx = 1; dx >= -1; dx -= 2)
-                for (int dy = 1; dy >= -1; dy -= 2) {
-                    const int tx = x + dx, ty = y + dy;
-                    if (tx >= 4 && tx <= 6 && ty >= lo && ty <= hi)
-                        visit(tx, ty);
+                if (open) {
+                    ++mob;
+                    reach |= SlotBit[other];
                 }
+            }
+            steps(tables.king);
             break;
         }
-        case Elephant: {
-            const int lo = side == 0 ? 6 : 1, hi = side == 0 ? 10 : 5;
-            for (int dx = 1; dx >= -1; dx -= 2)
-                for (int dy = 1; dy >= -1; dy -= 2) {
-                    const int tx = x + 2 * dx, ty = y + 2 * dy;
-                    if (tx >= 1 && tx <= 9 && ty >= lo && ty <= hi && g.at(x + dx, y + dy) == EmptySquare)
-                        visit(tx, ty);
-                }
+        case Advisor:
+            steps(tables.advisor);
             break;
-        }
-        case Horse: {
-            // Legs first: a blocked leg removes both jumps on that side.
-            if (g.at(x + 1, y) == EmptySquare && x + 2 <= 9) {
-                if (y + 1 <= 10) visit(x + 2, y + 1);
-                if (y - 1 >= 1) visit(x + 2, y - 1);
-            }
-            if (g.at(x - 1, y) == EmptySquare && x - 2 >= 1) {
-                if (y + 1 <= 10) visit(x - 2, y + 1);
-                if (y - 1 >= 1) visit(x - 2, y - 1);
-            }
-            if (g.at(x, y + 1) == EmptySquare && y + 2 <= 10) {
-                if (x + 1 <= 9) visit(x + 1, y + 2);
-                if (x - 1 >= 1) visit(x - 1, y + 2);
-            }
-            if (g.at(x, y - 1) == EmptySquare && y - 2 >= 1) {
-                if (x + 1 <= 9) visit(x + 1, y - 2);
-                if (x - 1 >= 1) visit(x - 1, y - 2);
-            }
+        case Elephant:
+            steps(tables.elephant);
             break;
-        }
+        case Horse:
+            steps(tables.horse);
+            break;
+        case Pawn:
+            steps(tables.pawn);
+            break;
         case Chariot:
         case Cannon: {
             const LineReach &r = ranks.at[x - 1][rankOcc[y]];
@@ -191,18 +237,6 @@ void buildAttackTable(const SearchState &s, AttackTable &table)
                     if (f.cannonHit[d] >= 0)
                         reach |= 1u << g.at(x, f.cannonHit[d] + 1);
                 }
-            }
-            break;
-        }
-        case Pawn: {
-            const int ty = side == 0 ? y - 1 : y + 1;
-            if (ty >= 1 && ty <= 10)
-                visit(x, ty);
-            if (side == 0 ? y <= 5 : y >= 6) {
-                if (x + 1 <= 9)
-                    visit(x + 1, y);
-                if (x - 1 >= 1)
-                    visit(x - 1, y);
             }
             break;
         }
