@@ -1,0 +1,436 @@
+#include "WblxPictures.h"
+
+#include "FrameArt.h"
+#include "FrameLogic.h"
+#include "Paths.h"
+#include "WubiLists.h"
+#include "WubiPictures.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cmath>
+
+namespace kl {
+
+using namespace lessons;
+
+namespace {
+
+constexpr int kCanvasWidthPx = 9700;  // 145500 twips
+constexpr int kCanvasHeightPx = 110;  // 1650 twips
+
+QFont stripFont()
+{
+    QFont f(QStringLiteral("AR PL UKai CN"));
+    f.setPixelSize(96); // 72 pt
+    f.setBold(true);
+    f.setStyleHint(QFont::Serif);
+    return f;
+}
+
+QFont bracketFont()
+{
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPixelSize(96);
+    f.setBold(true);
+    return f;
+}
+
+// Zone tints of the keyboard: 横 竖 撇 点 折.
+const QColor kZoneTint[5] = {QColor(253, 226, 222), QColor(222, 242, 222), QColor(220, 232, 250), QColor(252, 243, 205),
+                             QColor(236, 226, 248)};
+const QColor kZoneEdge[5] = {QColor(196, 92, 82), QColor(70, 140, 80), QColor(70, 110, 180), QColor(186, 150, 40),
+                             QColor(128, 92, 170)};
+
+} // namespace
+
+// --- picture cells --------------------------------------------------------------------------
+
+QImage PictureCells::cell(int n) const
+{
+    if (sheet_.isNull() || n < 0)
+        return {};
+    const QRect r((n % columns_) * cell_.width(), (n / columns_) * cell_.height(), cell_.width(), cell_.height());
+    if (!sheet_.rect().contains(r))
+        return {};
+    return sheet_.copy(r);
+}
+
+QImage PictureCells::inkCell(int n, const QColor &ink) const
+{
+    const QImage src = cell(n).convertToFormat(QImage::Format_Grayscale8);
+    if (src.isNull())
+        return {};
+    QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < src.height(); ++y) {
+        const uchar *in = src.constScanLine(y);
+        auto *o = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            const int a = 255 - in[x];
+            o[x] = qPremultiply(qRgba(ink.red(), ink.green(), ink.blue(), a));
+        }
+    }
+    return out;
+}
+
+PictureCells radicalStripSheet(Edition e)
+{
+    QImage sheet(programFile(wubi::radicalStripFileName(e)));
+    return PictureCells(sheet, QSize(wubi::kStripCellSize, wubi::kStripCellSize), wubi::kStripColumns);
+}
+
+PictureCells radicalIconSheet(Edition e)
+{
+    QImage sheet(programFile(wubi::radicalIconFileName(e)));
+    return PictureCells(sheet, QSize(wubi::kIconCellSize, wubi::kIconCellSize), wubi::kIconColumns);
+}
+
+// --- strip ------------------------------------------------------------------------------------
+
+StripView::StripView(QWidget *parent) : QWidget(parent)
+{
+    canvas_ = QImage(kCanvasWidthPx, kCanvasHeightPx, QImage::Format_ARGB32_Premultiplied);
+    canvas_.fill(Qt::transparent);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void StripView::clearCanvas()
+{
+    canvas_.fill(Qt::transparent);
+    painted_.clear();
+}
+
+void StripView::syncPictures(const PictureCells &sheet)
+{
+    if (!engine_ || engine_->stripPictures() == painted_)
+        return;
+    canvas_.fill(Qt::transparent);
+    painted_ = engine_->stripPictures();
+    QPainter p(&canvas_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const StripPicture &pic : painted_) {
+        // One radical picture fills one character cell, in the ink of the strip text.
+        const QImage img = sheet.inkCell(pic.cell - 1, kStripInk);
+        if (!img.isNull())
+            p.drawImage(QRect(pic.x, pic.y, kCellPx - 1, kCellPx - 1), img);
+    }
+    update();
+}
+
+void StripView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    // Rice-paper ground with a faint practice grid, framed like a sunken picture box.
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(255, 253, 246));
+    g.setColorAt(1, QColor(250, 245, 232));
+    p.fillRect(rect(), g);
+    if (!engine_)
+        return;
+    const int left = px(engine_->canvasLeftTwips());
+    p.translate(left, 0);
+
+    const int first = std::max(0, -left / kCellPx - 1);
+    const int last = (-left + width()) / kCellPx + 1;
+    p.setPen(QPen(QColor(232, 222, 200), 1, Qt::DashLine));
+    for (int i = first; i <= last; ++i)
+        p.drawLine(i * kCellPx, 8, i * kCellPx, height() - 8);
+
+    // The stored image: radical pictures now, glyph images of hollow mode later.
+    const QRect visible = QRect(-left, 0, width(), height()).intersected(canvas_.rect());
+    if (!visible.isEmpty())
+        p.drawImage(visible.topLeft(), canvas_, visible);
+
+    if (engine_->stripTextVisible()) {
+        p.setFont(stripFont());
+        p.setPen(kStripInk);
+        const QString &s = engine_->stripText();
+        for (int i = first; i <= last && i < s.size(); ++i) {
+            if (s[i] == QChar(0x3000))
+                continue;
+            p.drawText(QRect(i * kCellPx, 0, kCellPx, height()), Qt::AlignCenter, QString(s[i]));
+        }
+    }
+
+    // The bracket: "[" before the item, "]" after the caption's spaces.
+    const QString cap = engine_->bracketCaption();
+    const int bl = engine_->bracketLeftPx();
+    const int bw = bracketWidthPx(cap);
+    p.setFont(bracketFont());
+    p.setPen(QColor(230, 0, 0));
+    p.drawText(QRect(bl, 0, kCellPx / 2, height()), Qt::AlignCenter, QStringLiteral("["));
+    p.drawText(QRect(bl + bw - kCellPx / 2 - (bw > 2 * kCellPx ? 6 : 0), 0, kCellPx / 2, height()), Qt::AlignCenter,
+               QStringLiteral("]"));
+    p.resetTransform();
+    p.setPen(QPen(QColor(176, 160, 128), 1));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setPen(QPen(QColor(120, 100, 70), 1));
+    p.drawLine(0, 0, width() - 1, 0);
+    p.drawLine(0, 0, 0, height() - 1);
+}
+
+// --- keyboard -----------------------------------------------------------------------------------
+
+KeyboardPicture::KeyboardPicture(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+void KeyboardPicture::setEdition(Edition e)
+{
+    edition_ = e;
+    keyboard_ = drawKeyboard(e, size());
+    update();
+}
+
+QPixmap KeyboardPicture::drawKeyboard(Edition e, QSize size)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double sx = size.width() / double(kKeyboardTwips.width());
+    const double sy = size.height() / double(kKeyboardTwips.height());
+    auto toPx = [&](const QRect &t) {
+        return QRectF(t.x() * sx, t.y() * sy, t.width() * sx, t.height() * sy);
+    };
+
+    // Case of the keyboard.
+    QRectF body(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
+    QLinearGradient caseGrad(0, 0, 0, size.height());
+    caseGrad.setColorAt(0, QColor(214, 224, 220));
+    caseGrad.setColorAt(1, QColor(188, 202, 198));
+    p.setPen(QPen(art::kJade, 1.2));
+    p.setBrush(caseGrad);
+    p.drawRoundedRect(body, 8, 8);
+
+    const PictureCells sheet = radicalStripSheet(e);
+    const QString names = wubi::keyNameChars();
+    QFont letterFont(QStringLiteral("WenQuanYi Micro Hei"));
+    letterFont.setPixelSize(12);
+    letterFont.setBold(true);
+    QFont nameFont(QStringLiteral("AR PL UKai CN"));
+    nameFont.setPixelSize(14);
+    nameFont.setBold(true);
+
+    auto drawKeyCap = [&](const QRectF &r, const QColor &fill, const QColor &edge) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 40));
+        p.drawRoundedRect(r.translated(1.2, 1.6), 5, 5);
+        QLinearGradient kg(r.topLeft(), r.bottomLeft());
+        kg.setColorAt(0, fill.lighter(104));
+        kg.setColorAt(1, fill.darker(103));
+        p.setBrush(kg);
+        p.setPen(QPen(edge, 1));
+        p.drawRoundedRect(r, 5, 5);
+    };
+
+    for (int key = 0; key < kKeyCount; ++key) {
+        const int zone = zoneOfKey(key);
+        const QRectF r = toPx(keyRect(key)).adjusted(3, 3, -3, -3);
+        drawKeyCap(r, kZoneTint[zone], kZoneEdge[zone]);
+
+        p.setFont(letterFont);
+        p.setPen(QColor(30, 30, 30));
+        p.drawText(r.adjusted(4, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, keyLetter(key));
+        p.setFont(nameFont);
+        p.setPen(QColor(190, 20, 20));
+        p.drawText(r.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignTop, names.mid(key, 1));
+
+        // The key's radicals in a grid below the letter, as large as they fit.
+        const wubi::CellRange range = wubi::keyRadicalRange(e, key);
+        const int count = range.size();
+        if (count <= 0 || sheet.isNull())
+            continue;
+        const QRectF area = r.adjusted(3, 17, -3, -3);
+        double best = 0;
+        int cols = 1;
+        for (int c = 1; c <= count; ++c) {
+            const int rows = (count + c - 1) / c;
+            const double s = std::min(area.width() / c, area.height() / rows);
+            if (s > best) {
+                best = s;
+                cols = c;
+            }
+        }
+        const double cellSize = std::min(best, 22.0);
+        const int rows = (count + cols - 1) / cols;
+        const double x0 = area.left() + (area.width() - cols * cellSize) / 2;
+        const double y0 = area.top() + (area.height() - rows * cellSize) / 2;
+        for (int i = 0; i < count; ++i) {
+            const QImage img = sheet.inkCell(range.first + i - 1, QColor(20, 40, 120));
+            if (img.isNull())
+                continue;
+            const QRectF cell(x0 + (i % cols) * cellSize, y0 + (i / cols) * cellSize, cellSize, cellSize);
+            p.drawImage(cell.adjusted(0.3, 0.3, -0.3, -0.3), img);
+        }
+    }
+
+    // Z is no Wubi key: drawn plain so that the rows look like a keyboard.
+    const QRectF z = toPx(QRect(1065, 2400, 1095, 1200)).adjusted(3, 3, -3, -3);
+    drawKeyCap(z, QColor(236, 236, 232), QColor(160, 160, 150));
+    p.setFont(letterFont);
+    p.setPen(QColor(130, 130, 130));
+    p.drawText(z.adjusted(4, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Z"));
+
+    // Zone legend in the free corner on the right of the bottom row.
+    QFont legendFont(QStringLiteral("WenQuanYi Micro Hei"));
+    legendFont.setPixelSize(11);
+    p.setFont(legendFont);
+    const double lx = 8900 * sx;
+    double ly = 2480 * sy;
+    for (int zone = 0; zone < 5; ++zone) {
+        const QRectF sw(lx, ly + 2, 10, 10);
+        p.setPen(QPen(kZoneEdge[zone], 1));
+        p.setBrush(kZoneTint[zone]);
+        p.drawRect(sw);
+        p.setPen(QColor(40, 60, 56));
+        p.drawText(QRectF(lx + 14, ly, 60, 14), Qt::AlignLeft | Qt::AlignVCenter, zoneName(zone));
+        ly += 14.5;
+    }
+    p.setPen(QColor(40, 60, 56));
+    p.drawText(QRectF(lx + 50, 2480 * sy, 90, 14), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("五笔%1版").arg(wubi::editionName(e)));
+    return pm;
+}
+
+QPoint KeyboardPicture::toTwips(QPoint pt) const
+{
+    return QPoint(pt.x() * kKeyboardTwips.width() / std::max(1, width()),
+                  pt.y() * kKeyboardTwips.height() / std::max(1, height()));
+}
+
+void KeyboardPicture::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (keyboard_.size() != size())
+        keyboard_ = drawKeyboard(edition_, size());
+    p.drawPixmap(0, 0, keyboard_);
+    if (!engine_)
+        return;
+    p.setRenderHint(QPainter::Antialiasing);
+    const double sx = width() / double(kKeyboardTwips.width());
+    const double sy = height() / double(kKeyboardTwips.height());
+    auto toPx = [&](QPoint pos, QSize s) { return QRectF(pos.x() * sx, pos.y() * sy, s.width() * sx, s.height() * sy); };
+    const KeyboardHighlights &hl = engine_->highlights();
+    auto drawHighlight = [&](const QPainterPath &path, Highlight which) {
+        p.setBrush(QColor(255, 150, 40, 70));
+        p.setPen(QPen(QColor(230, 90, 0), 2.2));
+        p.drawPath(path);
+        if (pressed_ == which) { // a pressed highlight shows a single border
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Qt::black, 1));
+            p.drawPath(path);
+        }
+    };
+    if (hl.image3) {
+        QPainterPath path;
+        path.addRoundedRect(toPx(hl.image3Pos, kZoneHighlightTwips).adjusted(2, 2, -2, -2), 7, 7);
+        drawHighlight(path, Highlight::Zone);
+    }
+    if (hl.image5) {
+        // H J K L, and M below them.
+        QPainterPath path;
+        path.addRoundedRect(toPx(QPoint(6060, 1185), QSize(4530, 1260)).adjusted(2, 2, -2, -2), 7, 7);
+        QPainterPath m;
+        m.addRoundedRect(toPx(QPoint(7715, 2385), QSize(1130, 1230)).adjusted(2, 2, -2, -2), 7, 7);
+        drawHighlight(path.united(m), Highlight::VerticalZone);
+    }
+    if (hl.image4) {
+        QPainterPath path;
+        path.addRoundedRect(toPx(hl.image4Pos, kKeyHighlightTwips).adjusted(2, 2, -2, -2), 7, 7);
+        drawHighlight(path, Highlight::Key);
+    }
+}
+
+void KeyboardPicture::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!engine_)
+        return;
+    const QPoint t = toTwips(e->position().toPoint());
+    engine_->keyboardPointerMoved(t.x(), t.y());
+    setCursor(engine_->highlightAt(t.x(), t.y()) != Highlight::None ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+    if (changed)
+        changed();
+}
+
+void KeyboardPicture::mousePressEvent(QMouseEvent *e)
+{
+    if (!engine_ || e->button() != Qt::LeftButton)
+        return;
+    const QPoint t = toTwips(e->position().toPoint());
+    pressed_ = engine_->highlightAt(t.x(), t.y());
+    update();
+}
+
+void KeyboardPicture::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (!engine_ || e->button() != Qt::LeftButton)
+        return;
+    const Highlight was = pressed_;
+    pressed_ = Highlight::None;
+    const QPoint t = toTwips(e->position().toPoint());
+    if (was != Highlight::None && engine_->highlightAt(t.x(), t.y()) == was)
+        engine_->highlightClicked(was);
+    update();
+    if (changed)
+        changed();
+}
+
+// --- tab bar ---------------------------------------------------------------------------------
+
+QPixmap tabBarBackground(QSize size)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRectF r(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, art::kJade);
+    g.setColorAt(0.55, art::kJadeDark);
+    g.setColorAt(1, QColor(8, 52, 50));
+    p.setBrush(g);
+    p.setPen(QPen(art::kGold, 1.5));
+    p.drawRoundedRect(r, 10, 10);
+    // A thin gold rule under the tabs, above the sub-option bars.
+    p.setPen(QPen(QColor(201, 164, 76, 150), 1));
+    p.drawLine(QPointF(14, 78.5), QPointF(size.width() - 14, 78.5));
+    // Faint cloud-scroll pattern.
+    p.setPen(QPen(QColor(255, 255, 255, 18), 1));
+    for (int x = -20; x < size.width(); x += 46) {
+        QPainterPath path;
+        path.moveTo(x, 70);
+        path.cubicTo(x + 10, 56, x + 26, 56, x + 30, 66);
+        path.cubicTo(x + 33, 74, x + 22, 76, x + 20, 68);
+        p.drawPath(path);
+    }
+    return pm;
+}
+
+QPixmap tabRing(QSize size)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(2.5, 2.5, size.width() - 5.0, size.height() - 5.0);
+    QRadialGradient glow(r.center(), r.width() / 2);
+    glow.setColorAt(0, QColor(201, 164, 76, 70));
+    glow.setColorAt(0.8, QColor(201, 164, 76, 30));
+    glow.setColorAt(1, QColor(255, 230, 150, 90));
+    p.setBrush(glow);
+    p.setPen(QPen(art::kGold, 2.5));
+    p.drawEllipse(r);
+    p.setPen(QPen(QColor(255, 236, 170, 140), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(r.adjusted(4, 4, -4, -4));
+    return pm;
+}
+
+} // namespace kl
