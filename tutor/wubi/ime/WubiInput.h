@@ -3,11 +3,18 @@
 // layouts "五笔型输入法86版" / "五笔型输入法98版" is active (KeyboardLayouts), key presses in an
 // attached box go through the input method of that edition and a committed word arrives as one
 // change of the box; while the English layout is active, keys pass straight through.
+#include <QString>
+
 class QWidget;
 
 namespace kl {
 
 // Attaches the input method to a QLineEdit, QTextEdit or QPlainTextEdit. Safe to call once per box.
 void attachWubiInput(QWidget *textBox);
+
+// The table file of an edition (86 or 98) in the program folder, and whether it is there. A
+// built-in layout whose table is missing is left out of the layout lists.
+QString wubiTablePath(int edition);
+bool wubiTableAvailable(int edition);
 
 } // namespace kl

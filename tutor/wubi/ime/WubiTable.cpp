@@ -1,0 +1,296 @@
+#include "WubiTable.h"
+
+#include "BinaryIo.h"
+#include "FileUtil.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cstring>
+
+namespace kl::wbime {
+
+namespace {
+
+constexpr char kMagic[8] = {'K', 'L', 'W', 'B', 'I', 'M', 'E', 0};
+constexpr uint32_t kVersion = 1;
+constexpr size_t kHeaderSize = 24;
+constexpr size_t kEntrySize = 16;
+
+uint32_t readU32(const char *p)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(p);
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+int shiftOf(int position) { return 5 * (kMaxCode - 1 - position); }
+
+} // namespace
+
+uint32_t packCode(std::string_view code)
+{
+    if (code.empty() || code.size() > size_t(kMaxCode))
+        return 0;
+    uint32_t packed = 0;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c < 'a' || c > 'y')
+            return 0;
+        packed |= uint32_t(c - 'a' + 1) << shiftOf(int(i));
+    }
+    return packed;
+}
+
+int packedLength(uint32_t packed)
+{
+    int n = 0;
+    while (n < kMaxCode && ((packed >> shiftOf(n)) & 31u) != 0)
+        ++n;
+    return n;
+}
+
+QString unpackCode(uint32_t packed)
+{
+    QString s;
+    for (int i = 0; i < kMaxCode; ++i) {
+        const uint32_t v = (packed >> shiftOf(i)) & 31u;
+        if (v == 0 || v > 25)
+            break;
+        s.append(QLatin1Char(char('a' + v - 1)));
+    }
+    return s;
+}
+
+QByteArray encodeTable(int edition, const std::vector<SourceEntry> &rows)
+{
+    struct Row {
+        uint32_t code, full, weight, text;
+    };
+    std::vector<Row> out;
+    std::u16string pool;
+    QHash<QString, uint32_t> placed;
+    for (const SourceEntry &r : rows) {
+        const uint32_t code = packCode(r.code.toStdString());
+        if (code == 0 || r.text.isEmpty() || r.text.size() > 255)
+            continue;
+        uint32_t full = packCode(r.fullCode.toStdString());
+        if (full == 0)
+            full = code;
+        auto it = placed.constFind(r.text);
+        uint32_t offset;
+        if (it != placed.constEnd()) {
+            offset = *it;
+        } else {
+            offset = uint32_t(pool.size());
+            if (offset + r.text.size() >= (1u << 24))
+                break; // the pool is full; a real table is nowhere near this
+            pool.append(reinterpret_cast<const char16_t *>(r.text.utf16()), size_t(r.text.size()));
+            placed.insert(r.text, offset);
+        }
+        out.push_back({code, full, r.weight, offset | uint32_t(r.text.size()) << 24});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Row &a, const Row &b) { return a.code < b.code; });
+
+    ByteWriter w;
+    w.bytes(QByteArray(kMagic, sizeof kMagic));
+    w.u32(kVersion);
+    w.u32(uint32_t(edition));
+    w.u32(uint32_t(out.size()));
+    w.u32(uint32_t(pool.size()));
+    for (const Row &r : out) {
+        w.u32(r.code);
+        w.u32(r.full);
+        w.u32(r.weight);
+        w.u32(r.text);
+    }
+    for (char16_t c : pool)
+        w.u16(uint16_t(c));
+    return w.data();
+}
+
+std::shared_ptr<const WubiTable> WubiTable::decode(const QByteArray &data, QString *error)
+{
+    auto fail = [error](const char *why) {
+        if (error)
+            *error = QString::fromLatin1(why);
+        return nullptr;
+    };
+    const size_t size = size_t(data.size());
+    if (size < kHeaderSize || std::memcmp(data.constData(), kMagic, sizeof kMagic) != 0)
+        return fail("not an input-method table");
+    const char *p = data.constData();
+    if (readU32(p + 8) != kVersion)
+        return fail("unknown table version");
+    const uint32_t edition = readU32(p + 12);
+    const uint64_t count = readU32(p + 16);
+    const uint64_t poolLength = readU32(p + 20);
+    if (edition != 86 && edition != 98)
+        return fail("unknown edition");
+    if (uint64_t(size) != kHeaderSize + count * kEntrySize + poolLength * 2)
+        return fail("table size does not match its header");
+
+    auto table = std::make_shared<WubiTable>();
+    table->edition_ = int(edition);
+    table->entries_.resize(count);
+    table->codes_.resize(count);
+    const char *e = p + kHeaderSize;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < count; ++i, e += kEntrySize) {
+        Entry &x = table->entries_[i];
+        x = {readU32(e), readU32(e + 4), readU32(e + 8), readU32(e + 12)};
+        const uint32_t offset = x.text & 0xFFFFFFu, length = x.text >> 24;
+        if (packedLength(x.code) == 0 || unpackCode(x.code).size() != packedLength(x.code)
+            || x.code >= (1u << 20) || x.code < previous)
+            return fail("bad or unsorted code");
+        if (packedLength(x.full) == 0 || x.full >= (1u << 20))
+            return fail("bad full code");
+        if (length == 0 || uint64_t(offset) + length > poolLength)
+            return fail("text outside the pool");
+        previous = x.code;
+        table->codes_[i] = x.code;
+    }
+    table->pool_.resize(poolLength);
+    for (size_t i = 0; i < poolLength; ++i, e += 2) {
+        const auto *b = reinterpret_cast<const unsigned char *>(e);
+        table->pool_[i] = char16_t(b[0] | b[1] << 8);
+    }
+    return table;
+}
+
+std::shared_ptr<const WubiTable> WubiTable::loadFile(const QString &path, QString *error)
+{
+    const auto data = readWholeFile(path);
+    if (!data) {
+        if (error)
+            *error = QStringLiteral("cannot read %1").arg(path);
+        return nullptr;
+    }
+    return decode(*data, error);
+}
+
+QString WubiTable::text(uint32_t index) const
+{
+    const uint32_t t = entries_[index].text;
+    return QString::fromUtf16(pool_.data() + (t & 0xFFFFFFu), qsizetype(t >> 24));
+}
+
+Candidate WubiTable::candidate(uint32_t index, std::string_view typed) const
+{
+    Candidate c;
+    const Entry &e = entries_[index];
+    c.text = text(index);
+    c.code = unpackCode(e.code);
+    c.fullCode = unpackCode(e.full);
+    const QString t = QString::fromLatin1(typed.data(), qsizetype(typed.size()));
+    if (c.fullCode.size() > t.size()) {
+        bool prefix = true;
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t[i] != QLatin1Char('z') && t[i] != c.fullCode[i])
+                prefix = false;
+        if (prefix)
+            c.rest = c.fullCode.mid(t.size());
+    }
+    return c;
+}
+
+bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t> &out) const
+{
+    out.clear();
+    if (code.empty() || code.size() > size_t(kMaxCode))
+        return false;
+    // The letters before the first wildcard give the range; the rest is matched by a mask.
+    uint32_t pattern = 0, mask = 0;
+    size_t fixed = code.size();
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == 'z') {
+            fixed = std::min(fixed, i);
+            continue;
+        }
+        if (c < 'a' || c > 'y')
+            return false;
+        pattern |= uint32_t(c - 'a' + 1) << shiftOf(int(i));
+        mask |= 31u << shiftOf(int(i));
+    }
+    if (limit == 0)
+        return true;
+    const int typed = int(code.size());
+    uint32_t lo = 0, hi = uint32_t(codes_.size());
+    if (fixed > 0) {
+        const uint32_t prefixMask = ~0u << shiftOf(int(fixed) - 1);
+        const uint32_t first = pattern & prefixMask;
+        const uint32_t past = first + (1u << shiftOf(int(fixed) - 1));
+        lo = uint32_t(std::lower_bound(codes_.begin(), codes_.end(), first) - codes_.begin());
+        hi = uint32_t(std::lower_bound(codes_.begin() + lo, codes_.end(), past) - codes_.begin());
+    }
+
+    auto seen = [&](uint32_t i) {
+        const uint32_t t = entries_[i].text;
+        for (uint32_t j : out)
+            if (entries_[j].text == t)
+                return true;
+        return false;
+    };
+    const bool wild = fixed < code.size();
+
+    // Exact codes. Without a wildcard they lie together and already in candidate order.
+    std::vector<uint32_t> exact;
+    for (uint32_t i = lo; i < hi; ++i) {
+        const uint32_t c = codes_[i];
+        if ((c & mask) == pattern && packedLength(c) == typed)
+            exact.push_back(i);
+        else if (!wild && c > pattern)
+            break;
+    }
+    if (wild) {
+        std::stable_sort(exact.begin(), exact.end(), [this](uint32_t a, uint32_t b) {
+            return entries_[a].weight > entries_[b].weight;
+        });
+    }
+    for (uint32_t i : exact) {
+        if (out.size() >= limit)
+            return true;
+        if (!seen(i))
+            out.push_back(i);
+    }
+    if (typed >= kMaxCode || out.size() >= limit)
+        return true;
+
+    // Longer codes: keep the `want` heaviest in a small heap while scanning, and ask for more
+    // when repeated texts leave the page short.
+    for (size_t want = (limit - out.size()) * 2 + 4;; want *= 2) {
+        auto heavier = [this](uint32_t a, uint32_t b) {
+            const uint32_t wa = entries_[a].weight, wb = entries_[b].weight;
+            return wa != wb ? wa > wb : a < b;
+        };
+        std::vector<uint32_t> heap; // a max-heap on "lighter", so its front is the lightest kept
+        heap.reserve(want + 1);
+        size_t matching = 0;
+        for (uint32_t i = lo; i < hi; ++i) {
+            const uint32_t c = codes_[i];
+            if ((c & mask) != pattern || packedLength(c) <= typed)
+                continue;
+            ++matching;
+            if (heap.size() < want) {
+                heap.push_back(i);
+                std::push_heap(heap.begin(), heap.end(), heavier);
+            } else if (heavier(i, heap.front())) {
+                std::pop_heap(heap.begin(), heap.end(), heavier);
+                heap.back() = i;
+                std::push_heap(heap.begin(), heap.end(), heavier);
+            }
+        }
+        std::sort_heap(heap.begin(), heap.end(), heavier);
+        const size_t before = out.size();
+        for (uint32_t i : heap) {
+            if (out.size() >= limit)
+                break;
+            if (!seen(i))
+                out.push_back(i);
+        }
+        if (out.size() >= limit || matching <= want)
+            return true;
+        out.resize(before); // not enough after removing repeats: take a larger batch
+    }
+}
+
+} // namespace kl::wbime

@@ -1,0 +1,93 @@
+#pragma once
+// The table of the built-in Wubi input method, one file per edition (wbime86.dat, wbime98.dat in
+// the program folder), made at build time by tools/ime from the input-method tables.
+//
+// File format, all numbers little-endian:
+//   offset 0   8 bytes   magic "KLWBIME" followed by a zero byte
+//          8   u32       format version (1)
+//         12   u32       edition (86 or 98)
+//         16   u32       entry count N
+//         20   u32       text pool length T, in UTF-16 code units
+//         24   N × 16    entries, sorted by code; entries of one code in candidate order:
+//                          u32 code       packed code (below)
+//                          u32 full code  packed longest code of the entry's text
+//                          u32 weight     frequency; larger first when codes of different
+//                                         lengths are mixed (completions, wildcards)
+//                          u32 text       bits 0-23 offset into the pool, bits 24-31 length
+//   24 + 16N   T × 2     text pool, UTF-16LE; equal texts share one place in the pool
+// A packed code holds up to four letters a-y as 1-25 in five-bit fields, the first letter in
+// bits 15-19, the second in bits 10-14 and so on; unused fields are zero. Packed codes therefore
+// sort like the letter strings, and the codes starting with a prefix form one range.
+// Nothing else follows; a file of any other size is refused.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace kl::wbime {
+
+inline constexpr int kMaxCode = 4;
+
+// Packs a code of 1-4 letters a-y; 0 for anything else.
+uint32_t packCode(std::string_view code);
+// The letters of a packed code.
+QString unpackCode(uint32_t packed);
+int packedLength(uint32_t packed);
+
+// One row of a table as the generator hands it over, already in file order.
+struct SourceEntry {
+    QString code;
+    QString fullCode;
+    uint32_t weight = 0;
+    QString text;
+};
+
+// Encodes a table. Rows with a bad code, an empty text or a text over 255 units are left out;
+// the rows are sorted stably by code, so rows of one code keep their given order.
+QByteArray encodeTable(int edition, const std::vector<SourceEntry> &rows);
+
+struct Candidate {
+    QString text;
+    QString code;     // the code it is stored under
+    QString fullCode; // the longest code of its text
+    // Letters still to type after the typed code to reach the full code; empty when the typed
+    // code already is the full code or is not a beginning of it (a short code).
+    QString rest;
+};
+
+class WubiTable {
+public:
+    // Decodes and checks a whole file; nullptr with a reason in `error` when it is damaged.
+    static std::shared_ptr<const WubiTable> decode(const QByteArray &data, QString *error = nullptr);
+    static std::shared_ptr<const WubiTable> loadFile(const QString &path, QString *error = nullptr);
+
+    int edition() const { return edition_; }
+    size_t size() const { return entries_.size(); }
+
+    // Candidates for a typed code of 1-4 letters a-y, where z stands for any letter: the entries
+    // of exactly that code first (in table order), then, for a code shorter than four letters,
+    // the longer codes that begin with it, most frequent first. A text appears once. Writes at
+    // most `limit` entry indices to `out` (cleared first) and returns false for a code that is
+    // not a code at all.
+    bool lookup(std::string_view code, size_t limit, std::vector<uint32_t> &out) const;
+
+    QString text(uint32_t index) const;
+    Candidate candidate(uint32_t index, std::string_view typed) const;
+    uint32_t codeOf(uint32_t index) const { return entries_[index].code; }
+
+private:
+    struct Entry {
+        uint32_t code;
+        uint32_t full;
+        uint32_t weight;
+        uint32_t text;
+    };
+    int edition_ = 0;
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> codes_; // entries_[i].code, for the range search
+    std::u16string pool_;
+};
+
+} // namespace kl::wbime
