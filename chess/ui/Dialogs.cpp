@@ -330,14 +330,19 @@ SetupDialog::SetupDialog(const Position &current, QWidget *parent) : QDialog(par
     black_ = new QRadioButton(QStringLiteral("黑"), area);
     black_->setObjectName(QStringLiteral("radio1022"));
     black_->setGeometry(duRect(165, 143, 28, 10));
+    showFirstSide();
     refresh();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void SetupDialog::refresh()
 {
-    (board_.firstSide == 1 ? black_ : red_)->setChecked(true);
     view_->repaintAll();
+}
+
+void SetupDialog::showFirstSide()
+{
+    (board_.firstSide == 1 ? black_ : red_)->setChecked(true);
 }
 
 void SetupDialog::readRadios() { board_.firstSide = black_->isChecked() ? 1 : 0; }
@@ -366,10 +371,10 @@ bool SetupDialog::openFile(const QString &path)
         showMessage(notARecordText(path), QStringLiteral("错误"), true);
         return false;
     }
-    readRadios();
-    const int side = board_.firstSide; // the radio keeps its choice
+    // The record's own side to move is not used: the radio shows the main game's.
     board_.loadSetup(r.position);
-    board_.firstSide = side;
+    board_.firstSide = mainSide_;
+    showFirstSide();
     refresh();
     return true;
 }

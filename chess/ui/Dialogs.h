@@ -66,6 +66,7 @@ public:
 private:
     void showMessage(const QString &text, const QString &caption, bool stop);
     void refresh();
+    void showFirstSide();
     void readRadios();
     void popupAt(QPoint boardPos, QPoint globalPos);
 

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -174,6 +175,15 @@ TEST(Dialogs, SetUpMenuPlacementAndValidation)
     QDir().mkpath(dir);
     ASSERT_TRUE(d.saveFile(dir + "/s.ccr"));
     EXPECT_EQ(kltest::readFile(dir + "/s.ccr").size(), 68);
+    // Standard and clear leave the side chosen with the radios alone.
+    d.findChild<QRadioButton *>("radio1022")->setChecked(true);
+    d.findChild<QPushButton *>("IconButton1024")->click();
+    EXPECT_TRUE(d.findChild<QRadioButton *>("radio1022")->isChecked());
+    ASSERT_TRUE(d.confirm());
+    EXPECT_EQ(d.builtPosition().sideToMove, 1);
+    // A loaded record shows the main game's side to move (red here), not its own.
+    ASSERT_TRUE(d.openFile(dir + "/s.ccr"));
+    EXPECT_TRUE(d.findChild<QRadioButton *>("radio1021")->isChecked());
     EXPECT_FALSE(d.openFile(dir + "/missing.ccr"));
     EXPECT_EQ(d.takeMessages().value(0), QStringLiteral("错误|不能打开\"%1\"").arg(dir + "/missing.ccr"));
 }
