@@ -1,6 +1,10 @@
 #include "Decompose.h"
 
+#include <QLineF>
+#include <QRectF>
+#include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace wubigen {
@@ -10,25 +14,35 @@ Decomposer::Decomposer(const QList<Radical> &chart) : chart_(chart)
     for (const Radical &r : chart_)
         for (const QString &s : r.strokes) {
             const qsizetype bar = s.indexOf(QLatin1Char('|'));
-            Cand c{&r, bar < 0 ? s : s.left(bar), bar < 0 ? QString() : s.mid(bar + 1)};
-            if (c.head.isEmpty())
+            const QString head = bar < 0 ? s : s.left(bar), tail = bar < 0 ? QString() : s.mid(bar + 1);
+            if (head.isEmpty())
                 continue;
-            bool dup = false;
-            for (const Cand &o : cands_)
-                dup = dup || (o.r->key == r.key && o.r->digit == r.digit && o.head == c.head && o.tail == c.tail);
-            if (!dup)
-                cands_.append(c);
+            bool merged = false;
+            for (Cand &o : cands_) {
+                if (o.rs[0]->key != r.key || o.head != head || o.tail != tail)
+                    continue;
+                merged = true;
+                bool sameDigit = false;
+                for (const Radical *x : o.rs)
+                    sameDigit = sameDigit || x->digit == r.digit;
+                if (!sameDigit)
+                    o.rs.append(&r);
+            }
+            if (!merged)
+                cands_.append(Cand{{&r}, head, tail, 0});
         }
-    // A frame that closes around the rest (囗 匚 戈 弋) first, since it is what the eye sees;
-    // then the largest radical; among equals, the key's earlier cells (main forms).
+    // The largest radical first; among equals a frame that closes around the rest (囗 匚 可's
+    // 丁), since it is what the eye sees.
     std::stable_sort(cands_.begin(), cands_.end(), [](const Cand &a, const Cand &b) {
-        if (a.tail.isEmpty() != b.tail.isEmpty())
-            return !a.tail.isEmpty();
         const auto la = a.head.size() + a.tail.size(), lb = b.head.size() + b.tail.size();
         if (la != lb)
             return la > lb;
-        return a.r->index < b.r->index;
+        return !a.tail.isEmpty() && b.tail.isEmpty();
     });
+    for (int i = 0; i < cands_.size(); ++i)
+        cands_[i].id = i;
+    if (cands_.size() >= 1024)
+        qFatal("radical chart too large: %lld stroke variants", qlonglong(cands_.size()));
 }
 
 const Radical *Decomposer::find(QChar key, const QString &shape) const
@@ -60,33 +74,183 @@ QString identKeys(QChar lastStroke)
     }
 }
 
+// Geometry of medians (y up).
+QRectF boxOf(const Medians &m, const QList<int> &strokes)
+{
+    QRectF box;
+    for (int i : strokes) {
+        if (i < 0 || i >= m.size())
+            continue;
+        for (const QPointF &p : m[i]) {
+            const QRectF dot(p, QSizeF(0.01, 0.01));
+            box = box.isNull() ? dot : box.united(dot);
+        }
+    }
+    return box;
+}
+
+QPointF firstDirection(const QList<QPointF> &line)
+{
+    for (int i = 1; i < line.size(); ++i) {
+        const QPointF d = line[i] - line[0];
+        if (QLineF(QPointF(), d).length() > 40)
+            return d;
+    }
+    return line.size() > 1 ? line.last() - line.first() : QPointF();
+}
+
+double lengthOf(const QList<QPointF> &line)
+{
+    double l = 0;
+    for (int i = 1; i < line.size(); ++i)
+        l += QLineF(line[i - 1], line[i]).length();
+    return l;
+}
+
+bool steep(QPointF d) { return std::abs(d.y()) > std::abs(d.x()); }
+
 } // namespace
+
+// Same key, same strokes, different icons: the shape of the strokes decides, else chart order.
+const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, const Medians &m) const
+{
+    if (c.rs.size() == 1)
+        return c.rs[0];
+    auto pick = [&](const char16_t *shape) -> const Radical * {
+        for (const Radical *r : c.rs)
+            if (r->shape == QStringView(shape))
+                return r;
+        return nullptr;
+    };
+    bool known = !m.isEmpty();
+    for (int i : strokes)
+        known = known && i >= 0 && i < m.size() && !m[i].isEmpty();
+    if (!known)
+        return c.rs[0];
+    const QRectF box = boxOf(m, strokes);
+    const QString s = c.head + c.tail;
+    const Radical *r = nullptr;
+    if (s == QLatin1String("pz") && (pick(u"勹") || pick(u"儿"))) {
+        // 儿: the hook starts downwards; 勹 wraps what follows; ⺈ sits on top of it.
+        const auto &hook = m[strokes[1]];
+        if (steep(firstDirection(hook))) {
+            r = pick(u"儿");
+        } else {
+            bool encloses = false;
+            const QRectF inner = box.adjusted(box.width() * 0.1, box.height() * 0.1, 0, -box.height() * 0.05);
+            for (int i = strokes.last() + 1; i < m.size(); ++i)
+                if (!m[i].isEmpty() && inner.contains(m[i][m[i].size() / 2]))
+                    encloses = true;
+            r = encloses ? pick(u"勹") : (pick(u"⺈") ? pick(u"⺈") : pick(u"勹"));
+        }
+    } else if (s == QLatin1String("hsh") && pick(u"土") && pick(u"士")) {
+        r = lengthOf(m[strokes[0]]) > lengthOf(m[strokes[2]]) * 1.05 ? pick(u"士") : pick(u"土");
+    } else if (s == QLatin1String("szhh") && pick(u"日") && pick(u"曰")) {
+        r = box.width() > box.height() * 1.2 ? pick(u"曰") : pick(u"日");
+    } else if (s == QLatin1String("zhz") && strokes.size() == 3) {
+        // Where the last stroke starts: at the top (巳), half way (己), just below the top (已).
+        const double f = (box.bottom() - m[strokes[2]].first().y()) / std::max(1.0, box.height());
+        r = f < 0.15 ? pick(u"巳") : (f > 0.35 ? pick(u"己") : pick(u"已"));
+    } else if (s == QLatin1String("pn") && pick(u"人") && pick(u"八")) {
+        const double gap = QLineF(m[strokes[0]].first(), m[strokes[1]].first()).length();
+        r = gap < 0.25 * std::hypot(box.width(), box.height()) ? pick(u"人") : pick(u"八");
+    } else if (s == QLatin1String("zhh") && pick(u"彐") && pick(u"⺕")) {
+        double right0 = -1e9, right1 = -1e9;
+        for (const QPointF &p : m[strokes[0]])
+            right0 = std::max(right0, p.x());
+        for (const QPointF &p : m[strokes[1]])
+            right1 = std::max(right1, p.x());
+        r = right1 > right0 + 0.1 * box.width() ? pick(u"⺕") : pick(u"彐");
+    } else if (s == QLatin1String("hp")) {
+        // ナ: the sweep starts above the bar; 厂: at its left end; 丆: under it.
+        const auto &bar = m[strokes[0]];
+        const QPointF start = m[strokes[1]].first();
+        double barTop = -1e9, barLeft = 1e9, barRight = -1e9;
+        for (const QPointF &p : bar) {
+            barTop = std::max(barTop, p.y());
+            barLeft = std::min(barLeft, p.x());
+            barRight = std::max(barRight, p.x());
+        }
+        if (start.y() > barTop + 25)
+            r = pick(u"ナ");
+        else if (start.x() - barLeft < 0.25 * (barRight - barLeft))
+            r = pick(u"厂");
+        else
+            r = pick(u"丆");
+    } else if (s == QLatin1String("z") && strokes.size() == 1) {
+        const auto &line = m[strokes[0]];
+        double right = -1e9;
+        for (const QPointF &p : line)
+            right = std::max(right, p.x());
+        if (steep(firstDirection(line)))
+            r = pick(u"乚");
+        else if (line.last().x() < right - 0.3 * std::max(1.0, box.width()))
+            r = pick(u"㇇");
+        else
+            r = pick(u"乙");
+    }
+    return r ? r : c.rs[0];
+}
 
 // Finds the first split (largest radicals first) of the stroke string T whose radicals carry the
 // code letters: with ident, exactly code.size()-1 radicals and an identification letter last;
 // otherwise at least four radicals, the first three and the last on the code's keys.
-bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<Part> &out) const
+bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<Unit> &out) const
 {
     const int n = int(T.size());
     const int want = ident ? int(code.size()) - 1 : -1;
-    struct Unit {
-        const Cand *c;
-        int start;
-    };
     QList<Unit> units;
-    int budget = 200000;
-    int tailLen = 0;          // strokes reserved at the end for an open split radical
-    const Cand *open = nullptr;
+    QList<int> open; // units whose tail is still to come, innermost last
+    int budget = 100000;
+    std::function<bool(int, int)> step;
 
+    // States already known to lead nowhere: position, radicals so far (all alike after the
+    // third), whether the last one is on the last key, and the open frames.
+    QSet<quint64> dead;
+    constexpr quint64 kNoKey = ~quint64(0);
+    auto stateKey = [&](int pos, int u) {
+        if (open.size() > 4)
+            return kNoKey;
+        quint64 k = quint64(pos) << 8 | quint64(ident ? u : std::min(u, 4)) << 1;
+        if (!ident && u > 0 && units.last().c->rs[0]->key == code[3])
+            k |= 1;
+        for (int t : open)
+            k = k << 11 | quint64(units[t].c->id) << 1 | (t < u - 1 ? 1 : 0);
+        return k;
+    };
     std::function<bool(int)> go = [&](int pos) -> bool {
         if (--budget < 0)
             return false;
         const int u = int(units.size());
-        const int end = n - tailLen;
-        if (pos == end) {
+        const quint64 key = stateKey(pos, u);
+        if (key != kNoKey && dead.contains(key))
+            return false;
+        const bool found = step(pos, u);
+        if (!found && key != kNoKey && budget >= 0)
+            dead.insert(key);
+        return found;
+    };
+    step = [&](int pos, int u) -> bool {
+        if (pos == n) {
+            if (!open.isEmpty())
+                return false;
             if (ident)
                 return u == want;
-            return u >= 4 && units.last().c->r->key == code[3] && units.last().c != open;
+            return u >= 4 && units.last().c->rs[0]->key == code[3];
+        }
+        // Close the innermost frame when its tail comes next and it holds something.
+        if (!open.isEmpty()) {
+            const int t = open.last();
+            const QString &tail = units[t].c->tail;
+            if (t < u - 1 && QStringView(T).mid(pos).startsWith(tail)) {
+                for (int i = 0; i < tail.size(); ++i)
+                    units[t].strokes.append(pos + i);
+                open.removeLast();
+                if (go(pos + int(tail.size())))
+                    return true;
+                open.append(t);
+                units[t].strokes.resize(units[t].strokes.size() - tail.size());
+            }
         }
         if (ident && u >= want)
             return false;
@@ -94,67 +258,66 @@ bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<
         if (ident || u < 3)
             needKey = code[u];
         for (const Cand &c : cands_) {
-            if (!needKey.isNull() && c.r->key != needKey)
+            if (!needKey.isNull() && c.rs[0]->key != needKey)
                 continue;
             const int h = int(c.head.size());
-            if (pos + h > end || QStringView(T).mid(pos, h) != c.head)
+            if (pos + h > n || QStringView(T).mid(pos, h) != c.head)
                 continue;
-            if (!c.tail.isEmpty()) {
-                if (open || pos + h + c.tail.size() > end || !T.endsWith(c.tail) || pos + h == end - c.tail.size())
-                    continue;
-                open = &c;
-                tailLen = int(c.tail.size());
-            }
-            // A whole radical that ends the string must be the last one on the code's key.
-            units.append({&c, pos});
+            if (!c.tail.isEmpty() && pos + h + c.tail.size() >= n)
+                continue;
+            Unit un{&c, {}};
+            for (int i = 0; i < h; ++i)
+                un.strokes.append(pos + i);
+            units.append(un);
+            if (!c.tail.isEmpty())
+                open.append(u);
             if (go(pos + h))
                 return true;
+            if (!c.tail.isEmpty())
+                open.removeLast();
             units.removeLast();
-            if (!c.tail.isEmpty()) {
-                open = nullptr;
-                tailLen = 0;
-            }
         }
         return false;
     };
     if (!go(0))
         return false;
-    out.clear();
-    for (const Unit &un : units) {
-        Part p;
-        p.letter = un.c->r->key;
-        p.digit = un.c->r->digit;
-        p.radical = un.c->r;
-        for (int i = 0; i < un.c->head.size(); ++i)
-            p.strokes.append(un.start + i);
-        for (int i = 0; i < un.c->tail.size(); ++i)
-            p.strokes.append(n - int(un.c->tail.size()) + i);
-        out.append(p);
-    }
-    if (ident) {
-        out.append(Part{code.back(), -1, {}, nullptr});
-    } else {
-        // Keep the first three and the last radical: the ones the code letters stand for.
-        QList<Part> four = {out[0], out[1], out[2], out.last()};
-        out = four;
-    }
+    out = units;
     return true;
 }
 
-Split Decomposer::split(QChar hanzi, const QString &code, const QStringList &strokeVariants, int outlineStrokes) const
+QList<Part> Decomposer::toParts(const QList<Unit> &units, const QString &code, bool ident, const Medians &m) const
+{
+    QList<Part> out;
+    for (const Unit &un : units) {
+        QList<int> strokes = un.strokes;
+        std::sort(strokes.begin(), strokes.end());
+        const Radical *r = settleTie(*un.c, strokes, m);
+        out.append(Part{r->key, r->digit, strokes, r});
+    }
+    if (ident)
+        out.append(Part{code.back(), -1, {}, nullptr});
+    else
+        out = {out[0], out[1], out[2], out.last()}; // the radicals the code letters stand for
+    return out;
+}
+
+Split Decomposer::split(QChar hanzi, const QString &code, const QStringList &strokeVariants, const Medians &medians) const
 {
     Split s;
     s.how = QStringLiteral("none");
     if (code.isEmpty())
         return s;
-    // Variants whose stroke count matches the outline first, so that indices point at outlines.
+    const int outlineStrokes = medians.isEmpty() ? -1 : int(medians.size());
+    // Variants whose stroke count matches the outline first, so that indices point at outlines;
+    // among them the later ones of the stroke table, which class hooks and rising strokes as the
+    // Wubi strokes do.
     QStringList variants;
-    for (const QString &v : strokeVariants)
-        if (outlineStrokes < 0 || v.size() == outlineStrokes)
-            variants.append(v);
-    for (const QString &v : strokeVariants)
-        if (!variants.contains(v))
-            variants.append(v);
+    for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it)
+        if (outlineStrokes < 0 || it->size() == outlineStrokes)
+            variants.append(*it);
+    for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it)
+        if (!variants.contains(*it))
+            variants.append(*it);
     const int nStrokes = outlineStrokes > 0 ? outlineStrokes : (variants.isEmpty() ? 0 : int(variants[0].size()));
 
     // The hanzi is itself a radical of its first key: key names and radical characters.
@@ -181,11 +344,46 @@ Split Decomposer::split(QChar hanzi, const QString &code, const QStringList &str
         return s;
     }
 
-    QList<Part> parts;
-    if (code.size() == 3) {
-        for (const QString &v : variants)
-            if (parse(v, code, true, parts)) {
-                s.parts = parts;
+    s = splitStrokes(code, variants, medians, false);
+    if (!s.ok())
+        s = splitStrokes(code, variants, medians, true);
+    return s;
+}
+
+Split Decomposer::splitStrokes(const QString &code, const QStringList &variants, const Medians &medians, bool dropDot) const
+{
+    Split s;
+    s.how = QStringLiteral("none");
+    const int outlineStrokes = medians.isEmpty() ? -1 : int(medians.size());
+    auto fits = [&](const QString &v) { return outlineStrokes < 0 || v.size() == outlineStrokes; };
+    const Medians none; // indices only point at outline strokes when the counts agree
+    // A final dot that the code leaves out (我 尤 戈 write it last, the code ends on the stroke
+    // before) goes with the radical whose strokes it follows.
+    QStringList vs;
+    for (const QString &v : variants) {
+        if (!dropDot)
+            vs.append(v);
+        else if (v.size() >= 3 && v.back() == QLatin1Char('n'))
+            vs.append(v.chopped(1));
+    }
+    if (vs.isEmpty())
+        return s;
+    auto finish = [&](QList<Unit> units, const QString &v) {
+        if (dropDot) {
+            const int n = int(v.size());
+            for (Unit &u : units)
+                if (u.strokes.contains(n - 1))
+                    u.strokes.append(n);
+        }
+        return units;
+    };
+    auto fitsDropped = [&](const QString &v) { return fits(dropDot ? v + QLatin1Char('n') : v); };
+
+    QList<Unit> units;
+    if (code.size() == 3 || code.size() == 2) {
+        for (const QString &v : vs)
+            if (parse(v, code, true, units)) {
+                s.parts = toParts(finish(units, v), code, true, fitsDropped(v) ? medians : none);
                 s.how = QStringLiteral("ident");
                 return s;
             }
@@ -195,23 +393,27 @@ Split Decomposer::split(QChar hanzi, const QString &code, const QStringList &str
         return s;
     // Three radicals and an identification letter when the letter fits the last stroke; else
     // four or more radicals; else three radicals whatever the letter.
-    QList<Part> identParts, fullParts;
+    QList<Unit> identUnits, fullUnits;
+    QString identV, fullV;
     bool identOk = false, identFits = false, fullOk = false;
-    for (const QString &v : variants) {
-        if (!identOk && parse(v, code, true, identParts)) {
+    for (const QString &v : vs) {
+        if (!identOk && parse(v, code, true, identUnits)) {
             identOk = true;
+            identV = v;
             identFits = identKeys(v.back()).contains(code[3]);
         }
-        if (!fullOk && parse(v, code, false, fullParts))
+        if (!fullOk && parse(v, code, false, fullUnits)) {
             fullOk = true;
+            fullV = v;
+        }
         if (identOk && fullOk)
             break;
     }
     if (identOk && (identFits || !fullOk)) {
-        s.parts = identParts;
+        s.parts = toParts(finish(identUnits, identV), code, true, fitsDropped(identV) ? medians : none);
         s.how = QStringLiteral("ident");
     } else if (fullOk) {
-        s.parts = fullParts;
+        s.parts = toParts(finish(fullUnits, fullV), code, false, fitsDropped(fullV) ? medians : none);
         s.how = QStringLiteral("parse");
     }
     return s;

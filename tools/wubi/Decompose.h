@@ -1,10 +1,12 @@
 #pragma once
 // Splits a hanzi into the radicals its code letters stand for, from its full code, its stroke
 // order and the radical chart: radicals in writing order, the largest radical first, with the
-// code letters as the constraint that picks among the possible splits.
+// code letters as the constraint that picks among the possible splits. A radical may enclose
+// others (a chart variant "head|tail": the tail strokes are written after the enclosed ones).
 #include "Inputs.h"
 
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 namespace wubigen {
@@ -22,13 +24,17 @@ struct Split {
     bool ok() const { return !parts.isEmpty() && how != QLatin1String("none"); }
 };
 
+// Stroke medians of one hanzi (hanzi-writer-data, y up in a 1024 box); empty when unknown.
+using Medians = QList<QList<QPointF>>;
+
 class Decomposer {
 public:
     explicit Decomposer(const QList<Radical> &chart);
 
-    // code: full code letters; strokeVariants: hspnz strings of the hanzi; outlineStrokes: the
-    // number of strokes of its outline (-1 when unknown), preferred when choosing a variant.
-    Split split(QChar hanzi, const QString &code, const QStringList &strokeVariants, int outlineStrokes) const;
+    // code: full code letters; strokeVariants: hspnz strings of the hanzi; medians: its outline
+    // strokes, whose count is preferred when choosing a variant and whose shapes settle ties
+    // between radicals of one key written with the same strokes.
+    Split split(QChar hanzi, const QString &code, const QStringList &strokeVariants, const Medians &medians) const;
 
     // The radical of a key with this shape (nullptr when the key has none).
     const Radical *find(QChar key, const QString &shape) const;
@@ -37,14 +43,22 @@ public:
 
 private:
     struct Cand {
-        const Radical *r;
+        QList<const Radical *> rs; // same key, same strokes, different icon digits: tie
         QString head; // strokes written first
-        QString tail; // strokes written after everything else ("" when the radical is whole)
+        QString tail; // strokes written after the enclosed radicals ("" when the radical is whole)
+        int id;       // position in cands_
     };
     QList<Cand> cands_;
     const QList<Radical> &chart_;
 
-    bool parse(const QString &T, const QString &code, bool ident, QList<Part> &out) const;
+    struct Unit {
+        const Cand *c;
+        QList<int> strokes;
+    };
+    Split splitStrokes(const QString &code, const QStringList &variants, const Medians &medians, bool dropDot) const;
+    bool parse(const QString &T, const QString &code, bool ident, QList<Unit> &out) const;
+    QList<Part> toParts(const QList<Unit> &units, const QString &code, bool ident, const Medians &m) const;
+    const Radical *settleTie(const Cand &c, const QList<int> &strokes, const Medians &m) const;
 };
 
 } // namespace wubigen

@@ -180,9 +180,21 @@ Outline readOutlineFile(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return o;
-    const QJsonArray strokes = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String("strokes")).toArray();
+    const QJsonObject doc = QJsonDocument::fromJson(f.readAll()).object();
+    const QJsonArray strokes = doc.value(QLatin1String("strokes")).toArray();
     for (const auto &s : strokes)
         o.strokes.append(parseSvgPath(s.toString()));
+    const QJsonArray medians = doc.value(QLatin1String("medians")).toArray();
+    for (const auto &m : medians) {
+        QList<QPointF> line;
+        for (const auto &pt : m.toArray()) {
+            const QJsonArray xy = pt.toArray();
+            line.append(QPointF(xy.at(0).toDouble(), xy.at(1).toDouble()));
+        }
+        o.medians.append(line);
+    }
+    if (o.medians.size() != o.strokes.size())
+        o.medians.clear();
     return o;
 }
 

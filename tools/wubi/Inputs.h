@@ -27,6 +27,7 @@ QHash<QChar, QString> readPinyin(const QString &path);      // first reading of 
 // Stroke outlines of one hanzi from hanzi-writer-data, in the data's own 1024 box (y up).
 struct Outline {
     QList<QPainterPath> strokes;
+    QList<QList<QPointF>> medians; // one polyline per stroke, same box
     bool valid() const { return !strokes.isEmpty(); }
 };
 Outline readOutline(const QString &dataDir, QChar hanzi);

@@ -138,11 +138,25 @@ int main(int argc, char **argv)
     const QString outlines = arg("outlines");
     const auto essay = readEssay(arg("essay"));
     const auto strokes = readStrokes(arg("strokes"));
+    // The 3000 most frequent hanzi, for the measure of the split in wubi-dump --summary.
+    QString frequent;
+    {
+        QList<QChar> byFreq(hanzi.cbegin(), hanzi.cend());
+        std::stable_sort(byFreq.begin(), byFreq.end(),
+                         [&](QChar a, QChar b) { return essay.value(QString(a)) > essay.value(QString(b)); });
+        for (int i = 0; i < 3000 && i < byFreq.size(); ++i)
+            frequent += byFreq[i];
+    }
 
     QHash<QChar, int> outlineCount;
-    for (QChar h : hanzi)
-        outlineCount.insert(h, int(readOutline(outlines, h).strokes.size()));
+    QHash<QChar, Medians> medians;
+    for (QChar h : hanzi) {
+        const Outline o = readOutline(outlines, h);
+        outlineCount.insert(h, int(o.strokes.size()));
+        medians.insert(h, o.medians);
+    }
 
+    std::fprintf(stderr, "wubigen: inputs read in %lld ms\n", qlonglong(clock.elapsed()));
     EditionData eds[2];
     eds[0].ed = Edition::Wubi86;
     eds[0].name = QStringLiteral("86");
@@ -178,8 +192,9 @@ int main(int argc, char **argv)
             if (code.isEmpty())
                 continue;
             QStringList variants = strokes.value(h);
-            d.splits.insert(h, dec.split(h, code, variants, outlineCount.value(h, -1)));
+            d.splits.insert(h, dec.split(h, code, variants, medians.value(h)));
         }
+        std::fprintf(stderr, "wubigen %s: split in %lld ms\n", qPrintable(d.name), qlonglong(clock.elapsed()));
         d.corrections = applyCorrections(d, dec, charts + QStringLiteral("/corrections") + d.name + QStringLiteral(".txt"));
         for (QChar h : hanzi) {
             const QString code = d.fullCode.value(h);
@@ -246,6 +261,7 @@ int main(int argc, char **argv)
                                            "# corrections %2\n")
                                 .arg(d.name)
                                 .arg(d.corrections);
+            parts += QStringLiteral("# frequent ") + frequent + '\n';
             for (QChar h : hanzi) {
                 const QString code = d.fullCode.value(h);
                 if (code.isEmpty())

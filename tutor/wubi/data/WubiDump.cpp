@@ -48,18 +48,27 @@ bool agrees(const QString &code, const CharElements &ce)
     return true;
 }
 
-int correctionsOf(Edition e)
+// A header line "# <name> <value>" of the element file.
+QString headerOf(Edition e, const QByteArray &name)
 {
     const auto data = readWholeFile(programFile(elementFileName(e)));
     if (!data)
-        return -1;
+        return {};
+    const QByteArray prefix = "# " + name + ' ';
     for (const QByteArray &line : data->split('\n')) {
         if (!line.startsWith('#'))
             break;
-        if (line.startsWith("# corrections "))
-            return line.mid(14).trimmed().toInt();
+        if (line.startsWith(prefix))
+            return QString::fromUtf8(line.mid(prefix.size())).trimmed();
     }
-    return -1;
+    return {};
+}
+
+int correctionsOf(Edition e)
+{
+    bool ok = false;
+    const int n = headerOf(e, "corrections").toInt(&ok);
+    return ok ? n : -1;
 }
 
 int listSize(const QString &name)
@@ -102,7 +111,8 @@ int main(int argc, char **argv)
         for (Edition e : {Edition::Wubi86, Edition::Wubi98}) {
             const CodeTables t = loadCodeTables(e, true);
             const ElementTable parts = loadElementStrokes(e);
-            int withCode = 0, agreeing = 0, split = 0;
+            const QString frequent = headerOf(e, "frequent");
+            int withCode = 0, agreeing = 0, split = 0, frequentSplit = 0;
             for (QChar h : hanzi) {
                 const QString code = lookupCharCode(t.charCodes, h);
                 if (!readCodeElements(code).isEmpty())
@@ -116,8 +126,11 @@ int main(int argc, char **argv)
                 const bool keyName = ce.code.size() == 4 && ce.code.count(ce.code[0]) == 4;
                 for (int i = 1; i < ce.elements.size() && !keyName; ++i)
                     complete = complete && (!ce.elements[i].element.hasDigit() || !ce.elements[i].strokes.isEmpty());
-                if (complete)
+                if (complete) {
                     ++split;
+                    if (frequent.contains(h))
+                        ++frequentSplit;
+                }
             }
             auto entries = [](const QString &s, int stride) {
                 int n = 0;
@@ -130,6 +143,7 @@ int main(int argc, char **argv)
             out << "  characters with a code: " << withCode << " of " << hanzi.size() << '\n';
             out << "  elements agreeing with the code: " << agreeing << '\n';
             out << "  elements with their radical strokes (split found): " << split << '\n';
+            out << "  split found among the " << frequent.size() << " most frequent: " << frequentSplit << '\n';
             out << "  word entries (4/3/2 hanzi): " << entries(t.fourWords, 8) << " / "
                 << entries(t.threeWords, 7) << " / " << entries(t.twoWords, 6) << '\n';
             out << "  lesson lists (2j/3j/4j/bu): " << listSize(ed + "2j.txt") << " / " << listSize(ed + "3j.txt")
