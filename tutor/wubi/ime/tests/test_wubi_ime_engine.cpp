@@ -308,11 +308,23 @@ TEST(WubiImeEngine, WithoutTableEverythingPassesThrough)
 #ifdef KL_IME_HAVE_DATA
 // The generated tables of both editions.
 namespace {
+const bool programDirKnown = [] {
+    if (qEnvironmentVariableIsEmpty("KL_PROGRAM_DIR"))
+        qputenv("KL_PROGRAM_DIR", KL_IME_PROGRAM_DIR);
+    return true;
+}();
+} // namespace
+
+namespace {
 std::shared_ptr<const WubiTable> realTable(int edition)
 {
-    QString error;
-    auto t = WubiTable::loadFile(kl::programFile(QStringLiteral("wbime%1.dat").arg(edition)), &error);
-    EXPECT_TRUE(t) << error.toStdString();
+    static std::shared_ptr<const WubiTable> loaded[2];
+    auto &t = loaded[edition == 98];
+    if (!t) {
+        QString error;
+        t = WubiTable::loadFile(kl::programFile(QStringLiteral("wbime%1.dat").arg(edition)), &error);
+        EXPECT_TRUE(t) << error.toStdString();
+    }
     return t;
 }
 } // namespace

@@ -16,6 +16,14 @@ using namespace kl;
 
 #ifdef KL_IME_HAVE_DATA
 namespace {
+const bool programDirKnown = [] {
+    if (qEnvironmentVariableIsEmpty("KL_PROGRAM_DIR"))
+        qputenv("KL_PROGRAM_DIR", KL_IME_PROGRAM_DIR);
+    return true;
+}();
+} // namespace
+
+namespace {
 
 // A shown top-level window holding one attached box with the focus.
 template <class Box>
