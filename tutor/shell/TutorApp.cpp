@@ -32,8 +32,17 @@ void prepareApplication()
     // A start window that shows a web page loads the browser engine at once; it wants its GL
     // contexts shared, which has to be said before the application exists. Other windows start
     // without the engine and the GL stack it brings.
-    if (startNeedsBrowser())
+    if (startNeedsBrowser()) {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    } else {
+        // Should a page be opened later, the engine renders in software: it cannot join GL
+        // contexts that were never shared, and our simple pages never miss the GPU.
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+        const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--disable-gpu"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --disable-gpu");
+    }
     // The engine refuses to start its sandbox for root; a root session (a fresh machine, CI) would
     // otherwise lose the mouse-practice and download pages.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
