@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -451,6 +452,33 @@ QStringList SetupDialog::takeMessages()
     return m;
 }
 
+// ---------------------------------------------------------------- pages
+
+bool openShippedPage(const QString &page, const QString &anchor, QWidget *parent)
+{
+    const QString path = kl::programFile(page);
+    if (!QFileInfo::exists(path))
+        return false;
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
+    if (!qEnvironmentVariableIsSet("KL_NO_DESKTOP_OPEN") && QDesktopServices::openUrl(url))
+        return true;
+    // No browser on this desktop: show the page ourselves.
+    auto *dlg = new QDialog(parent);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setObjectName(QStringLiteral("PageWindow"));
+    auto *layout = new QVBoxLayout(dlg);
+    auto *view = new QTextBrowser(dlg);
+    view->setOpenLinks(true);
+    view->setSource(url);
+    layout->addWidget(view);
+    dlg->setWindowTitle(view->documentTitle());
+    dlg->resize(640, 560);
+    dlg->show();
+    return true;
+}
+
 // ---------------------------------------------------------------- about
 
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
@@ -470,11 +498,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     title->setGeometry(d(34), d(7), d(100), d(12));
     auto *credits = new QLabel(QStringLiteral("Linux 版: boardwise 开发组"), this);
     credits->setGeometry(d(34), d(21), d(100), d(12));
-    auto open = [](const QString &anchor) {
-        QUrl url = QUrl::fromLocalFile(kl::programFile(QStringLiteral("authors.html")));
-        url.setFragment(anchor);
-        QDesktopServices::openUrl(url);
-    };
+    auto open = [this](const QString &anchor) { openShippedPage(QStringLiteral("authors.html"), anchor, this); };
     auto *home = button(this, QStringLiteral("authors.html#author"), 1007, QRect(d(17), d(42), d(101), d(16)));
     connect(home, &QPushButton::clicked, this, [open] { open(QStringLiteral("author")); });
     auto *mail = button(this, QStringLiteral("authors.html#author-mail"), 1008, QRect(d(17), d(62), d(101), d(15)));

@@ -80,6 +80,10 @@ private:
     QStringList messages_;
 };
 
+// Opens one of the pages shipped in the program folder with the desktop's browser, or, when
+// there is none, in a simple page window of our own. False when the page is missing.
+bool openShippedPage(const QString &page, const QString &anchor, QWidget *parent);
+
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:

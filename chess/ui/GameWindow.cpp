@@ -312,15 +312,12 @@ void GameWindow::onBoardReleased(QPoint pos)
 
 void GameWindow::openLink(const QString &page, const QString &anchor)
 {
-    QUrl url = QUrl::fromLocalFile(kl::programFile(page));
-    url.setFragment(anchor);
-    QDesktopServices::openUrl(url);
+    openShippedPage(page, anchor, this);
 }
 
 void GameWindow::openHelp()
 {
-    const QString path = kl::programFile(QStringLiteral("chesshelp.html"));
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (!openShippedPage(QStringLiteral("chesshelp.html"), QString(), this))
         showMessage(QStringLiteral("找不到帮助文件\"chesshelp.html\""), QStringLiteral("错误"), MessageIcon::Stop);
 }
 

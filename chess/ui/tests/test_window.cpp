@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <QSpinBox>
 #include <QTest>
 
@@ -186,4 +187,35 @@ TEST(Dialogs, SetUpMenuPlacementAndValidation)
     EXPECT_TRUE(d.findChild<QRadioButton *>("radio1021")->isChecked());
     EXPECT_FALSE(d.openFile(dir + "/missing.ccr"));
     EXPECT_EQ(d.takeMessages().value(0), QStringLiteral("错误|不能打开\"%1\"").arg(dir + "/missing.ccr"));
+}
+
+TEST(Window, HelpAndLinkCommandsOpenShippedPages)
+{
+    qputenv("KL_NO_DESKTOP_OPEN", "1"); // show the pages in our own page window
+    qputenv("KL_PROGRAM_DIR", CHESS_PROGRAM_DIR);
+    GameWindow w;
+    w.thinker().shutdownPauseMs = 0;
+    w.setQuietMessages(true);
+    w.runCommand(32779);
+    auto pages = w.findChildren<QDialog *>("PageWindow");
+    ASSERT_EQ(pages.size(), 1);
+    auto *browser = pages[0]->findChild<QTextBrowser *>();
+    ASSERT_TRUE(browser);
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("怎样下棋")));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Ctrl+T")));
+    for (int id : {32772, 32773, 32780, 32781})
+        w.runCommand(id);
+    pages = w.findChildren<QDialog *>("PageWindow");
+    EXPECT_EQ(pages.size(), 5);
+    for (QDialog *d : pages)
+        EXPECT_FALSE(d->findChild<QTextBrowser *>()->toPlainText().isEmpty());
+    EXPECT_TRUE(w.takeMessages().isEmpty());
+
+    // Without the page the user is told so.
+    const QByteArray saved = qgetenv("KL_PROGRAM_DIR");
+    qputenv("KL_PROGRAM_DIR", (kltest::runFolder() + "/nowhere").toUtf8());
+    w.runCommand(32779);
+    qputenv("KL_PROGRAM_DIR", saved);
+    qunsetenv("KL_NO_DESKTOP_OPEN");
+    EXPECT_EQ(w.takeMessages(), QStringList{QStringLiteral("错误|找不到帮助文件\"chesshelp.html\"")});
 }
