@@ -1,12 +1,122 @@
 #pragma once
+// The article window ("五笔测试"): the article one page of 144 cells at a time, the input box
+// below it judged at every change, the figures, the four test modes and the article sources.
+// The rules live in ArticleSession; this widget forwards events and shows what it says.
+#include "ArticleLibrary.h"
+#include "ArticleSession.h"
 #include "MainFrame.h"
 
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QMenu;
+
 namespace kl {
+
+class SoundPlayer;
+
+// The input box: no context menu, nothing gets in by pasting or dropping, Enter adds nothing.
+class ArticleInputBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit ArticleInputBox(QWidget *parent = nullptr);
+
+signals:
+    // Ctrl+V (or Shift+Insert) went down.
+    void pasteKeyPressed();
+    void keyWentDown(QKeyEvent *e);
+    void keyWentUp(QKeyEvent *e);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    bool canInsertFromMimeData(const QMimeData *) const override { return false; }
+    void insertFromMimeData(const QMimeData *) override {}
+};
 
 class Form2 : public MainFrame {
     Q_OBJECT
 public:
     explicit Form2(QWidget *parent = nullptr);
+    ~Form2() override;
+
+    QString captionText() const override;
+    void unloadWindow() override;
+
+    ArticleSession &session() { return *session_; }
+    ArticleInputBox *inputBox() const { return text3_; }
+
+    // Sources (public so that tests can drive them like the mouse does).
+    void chooseBook(int i);
+    void chooseLibraryEntry(int n);
+    void chooseCustomArticle();
+    void pageKey(bool down);
+    void chooseMode(int option);
+
+    // The open dialog of "自选文章"; tests install a chooser returning a path (empty = cancelled).
+    static void setFileChooserForTesting(std::function<QString(QWidget *)> chooser);
+
+    // Hooks for the competition run. loadCompetitionRun() is called at load instead of the
+    // library when competitionMode is set; it shows the banner, takes the text by its code and
+    // selects the test. endCompetitionTest() runs when a competition test ends: it fills
+    // testFigures and calls the records handler (installed by the competition code), then starts
+    // the next text.
+    virtual void loadCompetitionRun();
+    virtual void endCompetitionTest(bool endedByChange);
+    static void setCompetitionRecordsHandler(std::function<void(QWidget *parent)> handler);
+    // The competition text for a code ("loadinT2") and the numeric-keypad choice.
+    QString competitionText(qint64 code, bool digits);
+
+protected:
+    void afterLayout() override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *obj, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void buildPanel();
+    void loadWindow();
+    void loadArticleByChoice();
+    void onText5Changed();
+    void colourSelectors(int chosen);   // 0–3 books, 4 Text5, 5 Label26, -1 none
+    void setSelectorColour(QWidget *w, uint32_t rgb);
+    void onInputChanged();
+    void refresh();
+    void syncTimers();
+    void syncInput();
+    QLabel *label(const QString &name, const QString &text, const QRect &twips, Qt::Alignment align = Qt::AlignCenter);
+    void loadBookFile(int i);
+    QString libraryArticle(int n);
+
+    std::unique_ptr<ArticleSession> session_;
+    std::unique_ptr<articles::ArticleLibrary> library_;
+    std::unique_ptr<SoundPlayer> sounds_;
+    std::array<QLabel *, ArticleJudge::kCells> cells_{};
+    std::array<int, ArticleJudge::kCells> shownState_{};
+    std::array<QString, ArticleJudge::kCells> shownText_{};
+    std::array<QWidget *, 6> paceBars_{};
+    std::array<QRadioButton *, 4> options_{};
+    std::array<QLabel *, 4> books_{};
+    QLabel *label26_ = nullptr;
+    QLineEdit *text5_ = nullptr;
+    QLineEdit *text7_ = nullptr;
+    ArticleInputBox *text3_ = nullptr;
+    QLabel *label9_ = nullptr, *label10_ = nullptr, *label11_ = nullptr, *label12_ = nullptr, *label13_ = nullptr,
+           *label14_ = nullptr, *label17_ = nullptr, *label19_ = nullptr, *label21_ = nullptr;
+    QWidget *banner_ = nullptr;
+    QLabel *label30_ = nullptr;
+    QTimer *timer1_, *timer3_, *timer4_;
+    QStringList combo1_;
+    QString serif_;
+    bool loaded_ = false;
+    bool syncing_ = false;
+    int chosenSelector_ = -1;
 };
 
 } // namespace kl

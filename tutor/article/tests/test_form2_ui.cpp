@@ -1,0 +1,234 @@
+// The article window as the user sees it: cells, figures, the input box, sources and reopening.
+#include "ArticleLibrary.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "KeyboardLayouts.h"
+#include "Messages.h"
+#include "Resultsub.h"
+#include "SettingsStore.h"
+#include "SharedState.h"
+#include "TextCodec.h"
+
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kl;
+
+namespace {
+
+const QString kBook = QStringLiteral("天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往秋收冬藏闰余成岁律吕调阳云腾致雨露结为霜金生丽水玉出昆冈剑号巨阙珠称夜光果珍李柰菜重芥姜海咸河淡鳞潜羽翔龙师火帝鸟官人皇始制文字乃服衣裳推位让国有虞陶唐吊民伐罪周发殷汤坐朝问道垂拱平章爱育黎首臣伏戎羌遐迩一体率宾归王");
+
+QString bookText()
+{
+    QString book = kBook;
+    while (book.size() < 1000)
+        book += kBook;
+    return book;
+}
+
+class Form2Ui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kltest::resetUserFolders();
+        folder = kltest::runFolder() + QStringLiteral("/prog");
+        QDir(folder).removeRecursively();
+        qputenv("KL_PROGRAM_DIR", folder.toLocal8Bit());
+        kltest::writeFile(folder + QStringLiteral("/围城.txt"), *toGbkStrict(bookText()));
+        kltest::writeFile(folder + QStringLiteral("/窗外.txt"), *toGbkStrict(QStringLiteral("窗外有风")));
+        std::vector<articles::LibraryRecord> recs(articles::kLibrarySize);
+        for (int i = 0; i < articles::kLibrarySize; ++i) {
+            QString t;
+            for (int k = 0; k < 20; ++k)
+                t += QStringLiteral("第%1篇文章的第%2句。").arg(i + 1).arg(k);
+            recs[static_cast<size_t>(i)] = {"t", *toGbkStrict(t)};
+        }
+        kltest::writeFile(folder + QStringLiteral("/textstr.dll"), articles::writeTextstr(recs));
+        setMenuHost(&host);
+        setMessageHooks({[this](const QString &, const QString &text, MessageIcon) { messages << text; }, [] {}});
+        Resultsub::setShowHook([this](const QString &t) { results << t; });
+        competitionMode = false;
+    }
+    void TearDown() override
+    {
+        setMenuHost(nullptr);
+        setMessageHooks({});
+        Resultsub::setShowHook({});
+        Form2::setFileChooserForTesting({});
+    }
+    QLabel *cell(Form2 &w, int k) { return w.findChild<QLabel *>(QStringLiteral("Text1_%1").arg(k)); }
+    QString text(Form2 &w, const char *name)
+    {
+        if (auto *l = w.findChild<QLabel *>(QString::fromLatin1(name)))
+            return l->text();
+        if (auto *e = w.findChild<QLineEdit *>(QString::fromLatin1(name)))
+            return e->text();
+        return QStringLiteral("<none>");
+    }
+    QColor background(QWidget *wd) { return wd->palette().color(QPalette::Window); }
+    // Hanzi arrive as an input method commits them: one change of the box per word.
+    void typeInto(Form2 &w, const QString &s)
+    {
+        QInputMethodEvent e;
+        e.setCommitString(s);
+        QApplication::sendEvent(w.inputBox(), &e);
+    }
+
+    QString folder;
+    Form3 host;
+    QStringList messages, results;
+};
+
+} // namespace
+
+TEST_F(Form2Ui, FreshStoreOpensTheFirstBookOnPageOne)
+{
+    Form2 w;
+    EXPECT_EQ(cell(w, 0)->text(), QStringLiteral("天"));
+    EXPECT_EQ(cell(w, 143)->text(), bookText().mid(143, 1));
+    EXPECT_EQ(background(cell(w, 0)), QColor(0, 0, 255));
+    EXPECT_EQ(background(cell(w, 1)), QColor(0, 109, 105));
+    EXPECT_EQ(text(w, "Label21"), QStringLiteral("1"));
+    EXPECT_EQ(background(w.findChild<QWidget *>("Label22")), QColor(0, 109, 105));
+    EXPECT_EQ(background(w.findChild<QWidget *>("Label23")), QColor(0, 159, 0));
+    EXPECT_EQ(background(w.findChild<QWidget *>("Text5")), QColor(0, 159, 0));
+    // the fifty entries of the article menu
+    const auto acts = host.articleMenu()->actions();
+    ASSERT_EQ(acts.size(), 50);
+    EXPECT_EQ(acts[0]->text(), articles::menuCaptions()[0]);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("按PageUp前页")));
+}
+
+TEST_F(Form2Ui, TypingColoursCellsAndCounts)
+{
+    Form2 w;
+    typeInto(w, QStringLiteral("天"));
+    EXPECT_EQ(background(cell(w, 0)), QColor(192, 81, 2));
+    EXPECT_EQ(background(cell(w, 1)), QColor(0, 0, 255));
+    EXPECT_EQ(text(w, "Label9"), QStringLiteral("1"));
+    EXPECT_EQ(text(w, "Label10"), QStringLiteral("1"));
+    typeInto(w, QStringLiteral("x"));
+    EXPECT_EQ(background(cell(w, 1)), QColor(0, 109, 105));
+    EXPECT_EQ(text(w, "Label11"), QStringLiteral("1"));
+    EXPECT_EQ(text(w, "Label12"), QStringLiteral("50"));
+    QTest::keyClick(w.inputBox(), Qt::Key_Backspace);
+    EXPECT_EQ(text(w, "Label9"), QStringLiteral("1"));
+    EXPECT_EQ(text(w, "Label11"), QStringLiteral("0"));
+    EXPECT_TRUE(w.findChild<QObject *>("Timer1")->property("active").toBool());
+}
+
+TEST_F(Form2Ui, PasteEmptiesTheBoxAndEnterAddsNothing)
+{
+    Form2 w;
+    typeInto(w, QStringLiteral("天地"));
+    QTest::keyClick(w.inputBox(), Qt::Key_Return);
+    EXPECT_EQ(w.inputBox()->toPlainText(), QStringLiteral("天地"));
+    QTest::keyClick(w.inputBox(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(w.inputBox()->toPlainText().isEmpty());
+    EXPECT_EQ(text(w, "Label10"), QStringLiteral("0"));
+    EXPECT_EQ(w.inputBox()->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+TEST_F(Form2Ui, LibraryChoiceIsStoredAndReopenedOnTheSamePage)
+{
+    {
+        Form2 w;
+        host.articleMenu()->actions()[11]->trigger();
+        EXPECT_EQ(settings().readSetting("Startup", "textmenu", ""), QStringLiteral("11"));
+        EXPECT_EQ(settings().readSetting("form2", "bookname", ""), QStringLiteral("***11"));
+        EXPECT_EQ(text(w, "Text5"), articles::menuCaptions()[11]);
+        EXPECT_EQ(cell(w, 0)->text(), QStringLiteral("第"));
+        EXPECT_EQ(cell(w, 1)->text(), QStringLiteral("1"));
+        EXPECT_EQ(cell(w, 2)->text(), QStringLiteral("2"));
+        EXPECT_EQ(background(w.findChild<QWidget *>("Text5")), QColor(0, 109, 105));
+        EXPECT_EQ(background(w.findChild<QWidget *>("Label22")), QColor(0, 159, 0));
+        QTest::keyClick(w.inputBox(), Qt::Key_PageDown);
+        EXPECT_EQ(text(w, "Label21"), QStringLiteral("2"));
+        w.unloadWindow();
+    }
+    EXPECT_EQ(settings().readSetting("form2", "bookpage", ""), QStringLiteral("1"));
+    host.articleMenu()->clear();
+    Form2 again;
+    EXPECT_EQ(text(again, "Label21"), QStringLiteral("2"));
+    EXPECT_EQ(text(again, "Text5"), articles::menuCaptions()[11]);
+    EXPECT_EQ(background(again.findChild<QWidget *>("Text5")), QColor(0, 109, 105));
+}
+
+TEST_F(Form2Ui, BookAndCustomFilesAndCancel)
+{
+    Form2 w;
+    w.chooseBook(1);
+    EXPECT_EQ(cell(w, 0)->text(), QStringLiteral("窗"));
+    EXPECT_EQ(settings().readSetting("form2", "bookname", ""), QStringLiteral("窗外"));
+    const QString path = folder + QStringLiteral("/text/mine.txt");
+    kltest::writeFile(path, QStringLiteral("自己的文章\n第二行").toUtf8());
+    Form2::setFileChooserForTesting([&](QWidget *) { return path; });
+    w.chooseCustomArticle();
+    EXPECT_EQ(cell(w, 0)->text(), QStringLiteral("自"));
+    EXPECT_EQ(cell(w, 5)->text(), QStringLiteral("↵"));    // the line break takes two cells
+    EXPECT_EQ(cell(w, 7)->text(), QStringLiteral("第"));
+    EXPECT_EQ(settings().readSetting("form2", "bookname", ""), path);
+    EXPECT_EQ(background(w.findChild<QWidget *>("Label26")), QColor(0, 109, 105));
+    Form2::setFileChooserForTesting([](QWidget *) { return QString(); });
+    w.chooseCustomArticle();
+    EXPECT_EQ(cell(w, 0)->text(), QStringLiteral("自"));
+    EXPECT_EQ(background(w.findChild<QWidget *>("Label26")), QColor(0, 109, 105));
+}
+
+TEST_F(Form2Ui, StoredPathThatIsGoneGivesAnEmptyArticle)
+{
+    settings().writeSetting("form2", "bookname", folder + QStringLiteral("/gone.rtf"));
+    settings().writeSetting("form2", "bookpage", QStringLiteral("99999999999"));
+    Form2 w;
+    EXPECT_TRUE(cell(w, 0)->text().isEmpty());
+    EXPECT_EQ(text(w, "Label21"), QStringLiteral("2002"));
+    typeInto(w, QStringLiteral("a"));
+    EXPECT_EQ(text(w, "Label11"), QStringLiteral("1"));
+}
+
+TEST_F(Form2Ui, FixedLengthTestShowsTheSummary)
+{
+    Form2 w;
+    w.findChild<QRadioButton *>("Option1_3")->click();
+    auto *target = w.findChild<QLineEdit *>("Text7");
+    EXPECT_EQ(target->text(), QStringLiteral("100"));
+    EXPECT_EQ(text(w, "Label17"), QStringLiteral("测试：　　　个字"));
+    target->selectAll();
+    QTest::keyClicks(target, QStringLiteral("3a"));
+    EXPECT_EQ(target->text(), QStringLiteral("3"));
+    typeInto(w, QStringLiteral("天地玄"));
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_TRUE(results[0].contains(QStringLiteral("\r\n\r\n字　数：3\r\n\r\n正　确：3")));
+    EXPECT_TRUE(w.inputBox()->toPlainText().isEmpty());
+    EXPECT_EQ(text(w, "Label9"), QStringLiteral("0"));
+}
+
+TEST_F(Form2Ui, TargetBoxSwitchesToTheEnglishLayout)
+{
+    Form2 w;
+    w.show();
+    KeyboardLayouts::instance().activate(kWubi86Layout);
+    w.chooseMode(2);
+    // the offscreen platform activates no window: hand the box its focus event directly
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(w.findChild<QLineEdit *>("Text7"), &in);
+    EXPECT_EQ(KeyboardLayouts::instance().activeLayout(), kEnglishLayout);
+}
+
+TEST_F(Form2Ui, SummaryWindowShowsItsText)
+{
+    Resultsub r;
+    r.setSummary(QStringLiteral("时　间：1分0秒\r\n字　数：10"));
+    EXPECT_EQ(r.windowTitle(), QStringLiteral("Keyloom——测试成绩"));
+    EXPECT_EQ(r.label()->text(), QStringLiteral("时　间：1分0秒\n字　数：10"));
+    EXPECT_EQ(r.summary(), QStringLiteral("时　间：1分0秒\r\n字　数：10"));
+}
