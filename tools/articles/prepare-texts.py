@@ -85,7 +85,7 @@ def main():
         c = library[chapter]
         author = c.get('author', '').replace('：', '·').strip()
         lines = to_simplified([title, author] + c['paragraphs'])
-        write(os.path.join(OUT, 'library/%02d.txt' % (31 + i)), [title, lines[1]] + [x for x in lines[2:] if x])
+        write(os.path.join(OUT, 'library/%02d.txt' % (31 + i)), [title] + [x for x in lines[2:] if x])
 
     def gw_lines(cs):
         lines = []
