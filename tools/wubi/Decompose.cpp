@@ -89,22 +89,58 @@ QRectF boxOf(const Medians &m, const QList<int> &strokes)
     return box;
 }
 
-QPointF firstDirection(const QList<QPointF> &line)
-{
-    for (int i = 1; i < line.size(); ++i) {
-        const QPointF d = line[i] - line[0];
-        if (QLineF(QPointF(), d).length() > 40)
-            return d;
-    }
-    return line.size() > 1 ? line.last() - line.first() : QPointF();
-}
-
 double lengthOf(const QList<QPointF> &line)
 {
     double l = 0;
     for (int i = 1; i < line.size(); ++i)
         l += QLineF(line[i - 1], line[i]).length();
     return l;
+}
+
+// Where a stroke heads first: towards its first point a fifth of its length away (medians
+// often begin with a small turn-in).
+QPointF firstDirection(const QList<QPointF> &line)
+{
+    const double reach = std::max(40.0, lengthOf(line) / 5);
+    for (int i = 1; i < line.size(); ++i) {
+        const QPointF d = line[i] - line[0];
+        if (QLineF(QPointF(), d).length() >= reach)
+            return d;
+    }
+    return line.size() > 1 ? line.last() - line.first() : QPointF();
+}
+
+double distanceToLine(QPointF p, const QList<QPointF> &line)
+{
+    double best = 1e9;
+    for (int i = 0; i < line.size(); ++i) {
+        best = std::min(best, QLineF(p, line[i]).length());
+        if (i == 0)
+            continue;
+        const QPointF a = line[i - 1], ab = line[i] - a;
+        const double len2 = QPointF::dotProduct(ab, ab);
+        if (len2 <= 0)
+            continue;
+        const double t = std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0);
+        best = std::min(best, QLineF(p, a + t * ab).length());
+    }
+    return best;
+}
+
+// How many times a stroke turns back horizontally (阝's first stroke zigzags).
+int horizontalReversals(const QList<QPointF> &line)
+{
+    int n = 0, dir = 0;
+    for (int i = 1; i < line.size(); ++i) {
+        const double dx = line[i].x() - line[i - 1].x();
+        if (std::abs(dx) < 12)
+            continue;
+        const int d = dx > 0 ? 1 : -1;
+        if (dir != 0 && d != dir)
+            ++n;
+        dir = d;
+    }
+    return n;
 }
 
 bool steep(QPointF d) { return std::abs(d.y()) > std::abs(d.x()); }
@@ -131,9 +167,11 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
     const QString s = c.head + c.tail;
     const Radical *r = nullptr;
     if (s == QLatin1String("pz") && (pick(u"勹") || pick(u"儿"))) {
-        // 儿: the hook starts downwards; 勹 wraps what follows; ⺈ sits on top of it.
+        // 儿: two strokes side by side; 勹 and ⺈: the bar starts on the sweep, and 勹 wraps
+        // what follows.
         const auto &hook = m[strokes[1]];
-        if (steep(firstDirection(hook))) {
+        const double diag = std::hypot(box.width(), box.height());
+        if (distanceToLine(hook.first(), m[strokes[0]]) > 0.12 * diag) {
             r = pick(u"儿");
         } else {
             bool encloses = false;
@@ -146,14 +184,36 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
     } else if (s == QLatin1String("hsh") && pick(u"土") && pick(u"士")) {
         r = lengthOf(m[strokes[0]]) > lengthOf(m[strokes[2]]) * 1.05 ? pick(u"士") : pick(u"土");
     } else if (s == QLatin1String("szhh") && pick(u"日") && pick(u"曰")) {
-        r = box.width() > box.height() * 1.2 ? pick(u"曰") : pick(u"日");
+        r = box.width() > box.height() * 1.8 ? pick(u"曰") : pick(u"日");
+    } else if (s == QLatin1String("zn") && pick(u"又") && pick(u"厶")) {
+        // 厶 starts with a falling turn, 又 with a bar.
+        r = steep(firstDirection(m[strokes[0]])) ? pick(u"厶") : pick(u"又");
+    } else if (s == QLatin1String("hz") && pick(u"七") && pick(u"匚")) {
+        double barTop = -1e9;
+        for (const QPointF &p : m[strokes[0]])
+            barTop = std::max(barTop, p.y());
+        r = m[strokes[1]].first().y() > barTop + 25 ? pick(u"七") : pick(u"匚");
+    } else if (s == QLatin1String("zs") && (pick(u"阝") || pick(u"了"))) {
+        const auto &hook = m[strokes[0]];
+        double left = 1e9;
+        for (const QPointF &p : hook)
+            left = std::min(left, p.x());
+        if (horizontalReversals(hook) >= 2 && pick(u"阝"))
+            r = pick(u"阝");
+        else if (steep(firstDirection(hook)) && pick(u"凵"))
+            r = pick(u"凵");
+        else if (m[strokes[1]].first().x() < left + 0.2 * box.width() && pick(u"卩"))
+            r = pick(u"卩");
+        else
+            r = pick(u"了");
     } else if (s == QLatin1String("zhz") && strokes.size() == 3) {
         // Where the last stroke starts: at the top (巳), half way (己), just below the top (已).
         const double f = (box.bottom() - m[strokes[2]].first().y()) / std::max(1.0, box.height());
         r = f < 0.15 ? pick(u"巳") : (f > 0.35 ? pick(u"己") : pick(u"已"));
     } else if (s == QLatin1String("pn") && pick(u"人") && pick(u"八")) {
-        const double gap = QLineF(m[strokes[0]].first(), m[strokes[1]].first()).length();
-        r = gap < 0.25 * std::hypot(box.width(), box.height()) ? pick(u"人") : pick(u"八");
+        // 人: the right-falling stroke starts on the sweep; 八: the two stand apart.
+        const double gap = distanceToLine(m[strokes[1]].first(), m[strokes[0]]);
+        r = gap < 0.15 * std::hypot(box.width(), box.height()) ? pick(u"人") : pick(u"八");
     } else if (s == QLatin1String("zhh") && pick(u"彐") && pick(u"⺕")) {
         double right0 = -1e9, right1 = -1e9;
         for (const QPointF &p : m[strokes[0]])
@@ -177,6 +237,8 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
             r = pick(u"厂");
         else
             r = pick(u"丆");
+    } else if (s == QLatin1String("nzn") && pick(u"辶") && pick(u"之")) {
+        r = strokes.first() == 0 ? pick(u"之") : pick(u"辶"); // 辶 closes a character, 之 opens it
     } else if (s == QLatin1String("z") && strokes.size() == 1) {
         const auto &line = m[strokes[0]];
         double right = -1e9;
@@ -192,10 +254,33 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
     return r ? r : c.rs[0];
 }
 
+// Whether the strokes given to a radical look like it where the stroke letters alone cannot
+// tell: 山 and 冂 differ in how their turning stroke starts; 犬's dot sits by its 大 (not the
+// dot of a 辶 written after it).
+static bool plausible(const Radical &r, const QList<int> &strokes, const Medians *m)
+{
+    if (!m)
+        return true;
+    for (int i : strokes)
+        if (i < 0 || i >= m->size() || (*m)[i].isEmpty())
+            return true;
+    if (r.shape == QStringView(u"山") && strokes.size() == 3)
+        return steep(firstDirection((*m)[strokes[1]]));
+    if (r.shape == QStringView(u"冂") && strokes.size() == 2)
+        return !steep(firstDirection((*m)[strokes[1]]));
+    if (r.shape == QStringView(u"犬") && strokes.size() == 4) {
+        const QRectF body = boxOf(*m, strokes.mid(0, 3));
+        const auto &dot = (*m)[strokes[3]];
+        const QPointF c = dot[dot.size() / 2];
+        return c.x() >= body.left() - 0.1 * body.width() && c.x() <= body.right() + 0.2 * body.width();
+    }
+    return true;
+}
+
 // Finds the first split (largest radicals first) of the stroke string T whose radicals carry the
 // code letters: with ident, exactly code.size()-1 radicals and an identification letter last;
 // otherwise at least four radicals, the first three and the last on the code's keys.
-bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<Unit> &out) const
+bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<Unit> &out, const Medians *m) const
 {
     const int n = int(T.size());
     const int want = ident ? int(code.size()) - 1 : -1;
@@ -246,7 +331,7 @@ bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<
                 for (int i = 0; i < tail.size(); ++i)
                     units[t].strokes.append(pos + i);
                 open.removeLast();
-                if (go(pos + int(tail.size())))
+                if (plausible(*units[t].c->rs[0], units[t].strokes, m) && go(pos + int(tail.size())))
                     return true;
                 open.append(t);
                 units[t].strokes.resize(units[t].strokes.size() - tail.size());
@@ -268,6 +353,8 @@ bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<
             Unit un{&c, {}};
             for (int i = 0; i < h; ++i)
                 un.strokes.append(pos + i);
+            if (c.tail.isEmpty() && !plausible(*c.rs[0], un.strokes, m))
+                continue;
             units.append(un);
             if (!c.tail.isEmpty())
                 open.append(u);
@@ -321,7 +408,10 @@ Split Decomposer::split(QChar hanzi, const QString &code, const QStringList &str
     const int nStrokes = outlineStrokes > 0 ? outlineStrokes : (variants.isEmpty() ? 0 : int(variants[0].size()));
 
     // The hanzi is itself a radical of its first key: key names and radical characters.
-    if (const Radical *self = find(code[0], QString(hanzi))) {
+    const Radical *self = find(code[0], QString(hanzi));
+    if (self && self->drawChar == QString(hanzi) && (self->drawFrom > 0 || (self->drawTo >= 0 && self->drawTo < nStrokes - 1)))
+        self = nullptr; // a cell drawn from part of the character stands for that part only
+    if (self) {
         Part first{code[0], self->digit, {}, self};
         for (int i = 0; i < nStrokes; ++i)
             first.strokes.append(i);
@@ -382,7 +472,7 @@ Split Decomposer::splitStrokes(const QString &code, const QStringList &variants,
     QList<Unit> units;
     if (code.size() == 3 || code.size() == 2) {
         for (const QString &v : vs)
-            if (parse(v, code, true, units)) {
+            if (parse(v, code, true, units, fitsDropped(v) ? &medians : nullptr)) {
                 s.parts = toParts(finish(units, v), code, true, fitsDropped(v) ? medians : none);
                 s.how = QStringLiteral("ident");
                 return s;
@@ -397,12 +487,12 @@ Split Decomposer::splitStrokes(const QString &code, const QStringList &variants,
     QString identV, fullV;
     bool identOk = false, identFits = false, fullOk = false;
     for (const QString &v : vs) {
-        if (!identOk && parse(v, code, true, identUnits)) {
+        if (!identOk && parse(v, code, true, identUnits, fitsDropped(v) ? &medians : nullptr)) {
             identOk = true;
             identV = v;
             identFits = identKeys(v.back()).contains(code[3]);
         }
-        if (!fullOk && parse(v, code, false, fullUnits)) {
+        if (!fullOk && parse(v, code, false, fullUnits, fitsDropped(v) ? &medians : nullptr)) {
             fullOk = true;
             fullV = v;
         }

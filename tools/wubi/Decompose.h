@@ -56,7 +56,7 @@ private:
         QList<int> strokes;
     };
     Split splitStrokes(const QString &code, const QStringList &variants, const Medians &medians, bool dropDot) const;
-    bool parse(const QString &T, const QString &code, bool ident, QList<Unit> &out) const;
+    bool parse(const QString &T, const QString &code, bool ident, QList<Unit> &out, const Medians *m) const;
     QList<Part> toParts(const QList<Unit> &units, const QString &code, bool ident, const Medians &m) const;
     const Radical *settleTie(const Cand &c, const QList<int> &strokes, const Medians &m) const;
 };
