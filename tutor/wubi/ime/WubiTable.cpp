@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace kl::wbime {
@@ -15,6 +16,8 @@ constexpr char kMagic[8] = {'K', 'L', 'W', 'B', 'I', 'M', 'E', 0};
 constexpr uint32_t kVersion = 1;
 constexpr size_t kHeaderSize = 24;
 constexpr size_t kEntrySize = 16;
+// The entries are read in place as little-endian 32-bit numbers.
+static_assert(std::endian::native == std::endian::little);
 
 uint32_t readU32(const char *p)
 {
@@ -23,6 +26,22 @@ uint32_t readU32(const char *p)
 }
 
 int shiftOf(int position) { return 5 * (kMaxCode - 1 - position); }
+
+// Letters 1-25 from the first field on, zeros only after the last letter.
+bool validPacked(uint32_t c)
+{
+    if (c == 0 || c >= (1u << 20))
+        return false;
+    bool ended = false;
+    for (int i = 0; i < kMaxCode; ++i) {
+        const uint32_t v = (c >> shiftOf(i)) & 31u;
+        if (v == 0)
+            ended = true;
+        else if (ended || v > 25)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -129,29 +148,24 @@ std::shared_ptr<const WubiTable> WubiTable::decode(const QByteArray &data, QStri
         return fail("table size does not match its header");
 
     auto table = std::make_shared<WubiTable>();
+    table->data_ = data; // shares the bytes; they are never written
+    if (reinterpret_cast<uintptr_t>(table->data_.constData()) % alignof(Entry) != 0)
+        table->data_ = QByteArray(data.constData(), data.size()); // a fresh block is aligned
     table->edition_ = int(edition);
-    table->entries_.resize(count);
-    table->codes_.resize(count);
-    const char *e = p + kHeaderSize;
+    table->count_ = size_t(count);
+    table->entries_ = reinterpret_cast<const Entry *>(table->data_.constData() + kHeaderSize);
+    table->pool_ = reinterpret_cast<const char16_t *>(table->data_.constData() + kHeaderSize + count * kEntrySize);
     uint32_t previous = 0;
-    for (size_t i = 0; i < count; ++i, e += kEntrySize) {
-        Entry &x = table->entries_[i];
-        x = {readU32(e), readU32(e + 4), readU32(e + 8), readU32(e + 12)};
+    for (size_t i = 0; i < count; ++i) {
+        const Entry &x = table->entries_[i];
         const uint32_t offset = x.text & 0xFFFFFFu, length = x.text >> 24;
-        if (packedLength(x.code) == 0 || unpackCode(x.code).size() != packedLength(x.code)
-            || x.code >= (1u << 20) || x.code < previous)
+        if (!validPacked(x.code) || x.code < previous)
             return fail("bad or unsorted code");
-        if (packedLength(x.full) == 0 || x.full >= (1u << 20))
+        if (!validPacked(x.full))
             return fail("bad full code");
         if (length == 0 || uint64_t(offset) + length > poolLength)
             return fail("text outside the pool");
         previous = x.code;
-        table->codes_[i] = x.code;
-    }
-    table->pool_.resize(poolLength);
-    for (size_t i = 0; i < poolLength; ++i, e += 2) {
-        const auto *b = reinterpret_cast<const unsigned char *>(e);
-        table->pool_[i] = char16_t(b[0] | b[1] << 8);
     }
     return table;
 }
@@ -170,7 +184,7 @@ std::shared_ptr<const WubiTable> WubiTable::loadFile(const QString &path, QStrin
 QString WubiTable::text(uint32_t index) const
 {
     const uint32_t t = entries_[index].text;
-    return QString::fromUtf16(pool_.data() + (t & 0xFFFFFFu), qsizetype(t >> 24));
+    return QString::fromUtf16(pool_ + (t & 0xFFFFFFu), qsizetype(t >> 24));
 }
 
 Candidate WubiTable::candidate(uint32_t index, std::string_view typed) const
@@ -214,13 +228,19 @@ bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t
     if (limit == 0)
         return true;
     const int typed = int(code.size());
-    uint32_t lo = 0, hi = uint32_t(codes_.size());
+    // Codes longer than the typed one have a letter in the field after it.
+    const uint32_t beyond = typed < kMaxCode ? (1u << shiftOf(typed - 1)) - 1 : 0;
+    const uint32_t lastField = 31u << shiftOf(typed - 1); // empty in shorter codes
+    uint32_t lo = 0, hi = uint32_t(count_);
     if (fixed > 0) {
         const uint32_t prefixMask = ~0u << shiftOf(int(fixed) - 1);
         const uint32_t first = pattern & prefixMask;
         const uint32_t past = first + (1u << shiftOf(int(fixed) - 1));
-        lo = uint32_t(std::lower_bound(codes_.begin(), codes_.end(), first) - codes_.begin());
-        hi = uint32_t(std::lower_bound(codes_.begin() + lo, codes_.end(), past) - codes_.begin());
+        const Entry *end = entries_ + count_;
+        auto below = [](const Entry &e, uint32_t c) { return e.code < c; };
+        const Entry *from = std::lower_bound(entries_, end, first, below);
+        lo = uint32_t(from - entries_);
+        hi = uint32_t(std::lower_bound(from, end, past, below) - entries_);
     }
 
     auto seen = [&](uint32_t i) {
@@ -235,8 +255,8 @@ bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t
     // Exact codes. Without a wildcard they lie together and already in candidate order.
     std::vector<uint32_t> exact;
     for (uint32_t i = lo; i < hi; ++i) {
-        const uint32_t c = codes_[i];
-        if ((c & mask) == pattern && packedLength(c) == typed)
+        const uint32_t c = entries_[i].code;
+        if ((c & mask) == pattern && (c & beyond) == 0 && (c & lastField) != 0)
             exact.push_back(i);
         else if (!wild && c > pattern)
             break;
@@ -266,8 +286,8 @@ bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t
         heap.reserve(want + 1);
         size_t matching = 0;
         for (uint32_t i = lo; i < hi; ++i) {
-            const uint32_t c = codes_[i];
-            if ((c & mask) != pattern || packedLength(c) <= typed)
+            const uint32_t c = entries_[i].code;
+            if ((c & mask) != pattern || (c & beyond) == 0)
                 continue;
             ++matching;
             if (heap.size() < want) {

@@ -64,7 +64,7 @@ public:
     static std::shared_ptr<const WubiTable> loadFile(const QString &path, QString *error = nullptr);
 
     int edition() const { return edition_; }
-    size_t size() const { return entries_.size(); }
+    size_t size() const { return count_; }
 
     // Candidates for a typed code of 1-4 letters a-y, where z stands for any letter: the entries
     // of exactly that code first (in table order), then, for a code shorter than four letters,
@@ -84,10 +84,12 @@ private:
         uint32_t weight;
         uint32_t text;
     };
+    // The file's bytes are used in place (no copy to make at the first key press).
+    QByteArray data_;
     int edition_ = 0;
-    std::vector<Entry> entries_;
-    std::vector<uint32_t> codes_; // entries_[i].code, for the range search
-    std::u16string pool_;
+    const Entry *entries_ = nullptr;
+    size_t count_ = 0;
+    const char16_t *pool_ = nullptr;
 };
 
 } // namespace kl::wbime
