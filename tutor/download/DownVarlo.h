@@ -1,12 +1,34 @@
 #pragma once
 #include "MainFrame.h"
 
+class QTimer;
+
 namespace kl {
 
+class DownloadController;
+
+// The download page: presents the companion program and fetches and installs it. Its body is
+// the page view; the rules live in DownloadController.
 class DownVarlo : public MainFrame {
     Q_OBJECT
 public:
     explicit DownVarlo(QWidget *parent = nullptr);
+
+    DownloadController *controller() const { return controller_; }
+    QString captionText() const override;
+    // Where the page's files go: a folder of the user's own, the program folder is read-only.
+    static QString downloadFolder();
+
+protected:
+    // Closing only hides the window; the program ends one second later.
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void statusText(const QString &text);
+
+    DownloadController *controller_;
+    QString captionSuffix_;
+    bool ending_ = false;
 };
 
 } // namespace kl

@@ -1,0 +1,130 @@
+// The download window: page signal, caption, and closing during a transfer.
+#include "DownVarlo.h"
+#include "DownloadController.h"
+#include "LoopbackServer.h"
+#include "Messages.h"
+#include "PageView.h"
+#include "Paths.h"
+#include "SettingsStore.h"
+#include "Shell.h"
+#include "TestSupport.h"
+#include "TransferClient.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kl;
+
+namespace {
+
+class RecordingShell : public Shell {
+public:
+    void openDocument(const QString &p) override { opened << p; }
+    void openAddress(const QString &u) override { opened << u; }
+    void startProgram(const QString &p) override { started << p; }
+    QStringList opened, started;
+};
+
+class DownVarloUi : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kltest::resetUserFolders();
+        setMessageHooks({{}, [this] { ++ends; }});
+        setShellForTesting(&shellRec);
+        server.file = kltest::patternBytes(400000);
+        ASSERT_TRUE(server.listen());
+        const QString src = kltest::runFolder() + QStringLiteral("/server-files");
+        ASSERT_TRUE(kltest::writeFile(src + QStringLiteral("/ip.txt"), kltest::addressLine(QStringLiteral("127.0.0.1"), server.port())));
+        ASSERT_TRUE(kltest::writeFile(src + QStringLiteral("/list.txt"),
+                                      kltest::descriptionLine(QStringLiteral("varlosetup.exe"), server.file.size(), QStringLiteral("s1"))));
+        settings().writeSetting(QStringLiteral("downvarlo"), DownloadController::kAddressKey, src + QStringLiteral("/ip.txt"));
+        settings().writeSetting(QStringLiteral("downvarlo"), DownloadController::kDescriptionKey, src + QStringLiteral("/list.txt"));
+    }
+    void TearDown() override
+    {
+        setMessageHooks({});
+        setShellForTesting(nullptr);
+    }
+    int ends = 0;
+    RecordingShell shellRec;
+    kltest::LoopbackServer server;
+};
+
+} // namespace
+
+TEST_F(DownVarloUi, FilesGoToTheUserFolder)
+{
+    DownVarlo w;
+    EXPECT_EQ(w.controller()->folder(), userFolder() + QStringLiteral("/download"));
+    EXPECT_TRUE(w.controller()->folder().startsWith(kltest::runFolder()));
+    QSignalSpy written(w.controller(), &DownloadController::pageWritten);
+    ASSERT_TRUE(written.wait(5000));
+    EXPECT_TRUE(QFileInfo::exists(userFolder() + QStringLiteral("/download/wbvarlo.htm")));
+    EXPECT_EQ(w.pageView()->objectName(), QStringLiteral("WebBrowser1"));
+}
+
+TEST_F(DownVarloUi, PageButtonRunsThroughTheStatusText)
+{
+    server.intervalMs = 1000000; // first chunk only: the transfer stays open
+    server.chunkSize = 100000;
+    DownVarlo w;
+    QSignalSpy written(w.controller(), &DownloadController::pageWritten);
+    ASSERT_TRUE(written.wait(5000));
+    QSignalSpy req(&server, &kltest::LoopbackServer::requestReceived);
+    // other status texts do nothing
+    emit w.pageView()->statusTextChanged(QString());
+    emit w.pageView()->statusTextChanged(QStringLiteral("hello"));
+    EXPECT_EQ(w.controller()->action(), DownloadController::Action::Start);
+    emit w.pageView()->statusTextChanged(QStringLiteral("sorvandown"));
+    EXPECT_EQ(w.controller()->action(), DownloadController::Action::Checking);
+    ASSERT_TRUE(req.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.windowTitle().contains(QStringLiteral("英语Varlo下载（已完成:")); }, 3000));
+    EXPECT_TRUE(w.windowTitle().startsWith(w.MainFrame::captionText()));
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("%）")));
+    w.controller()->closing();
+}
+
+TEST_F(DownVarloUi, ClosingDuringATransferHidesSaysGoodbyeOnceAndEndsASecondLater)
+{
+    server.intervalMs = 50;
+    server.chunkSize = 8192;
+    DownVarlo w;
+    w.setAttribute(Qt::WA_DontShowOnScreen);
+    QSignalSpy written(w.controller(), &DownloadController::pageWritten);
+    ASSERT_TRUE(written.wait(5000));
+    QSignalSpy progress(w.controller()->client(), &TransferClient::progress);
+    w.controller()->pageButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress.count() >= 2; }, 5000));
+    QElapsedTimer t;
+    t.start();
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    w.close(); // a second close says nothing more
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 3000));
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_EQ(ends, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.ends >= 1; }, 2000));
+    QTest::qWait(100);
+    EXPECT_EQ(server.ends, 1);
+    // the transfer stays resumable
+    EXPECT_EQ(settings().readSetting(QStringLiteral("downvarlo"), QStringLiteral("dodown"), QString()), QStringLiteral("do"));
+    EXPECT_TRUE(QFileInfo::exists(userFolder() + QStringLiteral("/download/varlosetup.exe.tmp")));
+    EXPECT_TRUE(shellRec.opened.isEmpty());
+}
+
+TEST_F(DownVarloUi, InstallButtonOpensTheCheckedInstaller)
+{
+    DownVarlo w;
+    QSignalSpy written(w.controller(), &DownloadController::pageWritten);
+    ASSERT_TRUE(written.wait(5000));
+    emit w.pageView()->statusTextChanged(QStringLiteral("sorvandown"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.controller()->action() == DownloadController::Action::Install; }, 10000));
+    EXPECT_TRUE(shellRec.opened.isEmpty());
+    emit w.pageView()->statusTextChanged(QStringLiteral("sorvandown"));
+    EXPECT_EQ(shellRec.opened, QStringList{userFolder() + QStringLiteral("/download/varlosetup.exe")});
+    EXPECT_TRUE(shellRec.started.isEmpty());
+}
