@@ -397,6 +397,12 @@ void Wblx::unloadWindow()
         player_->stop();
 }
 
+void Wblx::afterLayout()
+{
+    // The window opens with the focus in the answer box, where every lesson is answered.
+    focusAnswerBox();
+}
+
 // --- LessonEnvironment -----------------------------------------------------------------------
 
 void Wblx::playSound(const QString &file)

@@ -36,6 +36,7 @@ public:
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
     void unloadWindow() override;
+    void afterLayout() override;
 
 private:
     // LessonEnvironment
