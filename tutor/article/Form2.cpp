@@ -392,7 +392,7 @@ void Form2::buildPanel()
     label17_->setFont(tf);
     text7_ = new QLineEdit(frame3);
     text7_->setObjectName(QStringLiteral("Text7"));
-    text7_->setGeometry(px(240 + 780), px(165), px(780), px(390));
+    text7_->setGeometry(px(240 + 760), px(165), px(660), px(390));
     text7_->setAlignment(Qt::AlignCenter);
     text7_->setMaxLength(TestClock::kTargetDigits);
     text7_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), text7_));
