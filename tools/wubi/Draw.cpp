@@ -44,7 +44,9 @@ void drawRadical(QPainter &p, const QRectF &rect, const Radical &r, const QStrin
         const QRectF box = path.boundingRect();
         const double full = std::min(rect.width(), rect.height()) * 0.86 / 1024.0;
         double scale = std::min(rect.width() * 0.82 / std::max(1.0, box.width()), rect.height() * 0.82 / std::max(1.0, box.height()));
-        scale = std::min(scale, full * 2.2); // a single stroke stays a stroke, not a block
+        // A part of a character keeps close to the stroke weight of a whole one: a single stroke
+        // or a small frame is not blown up into a block.
+        scale = std::min(scale, full * 1.5);
         QTransform t;
         t.translate(rect.center().x(), rect.center().y());
         t.scale(scale, scale);

@@ -2,7 +2,7 @@
 // frequencies, stroke orders, stroke outlines and our radical charts.
 //
 //   wubigen --rime86 F --table98 F --essay F --strokes F --outlines DIR --charts DIR --out DIR
-//   wubigen ... --lesson-lists FILE --pinyin F     (writes the built-in lesson lists as C++)
+//           [--unsplit FILE]   (lists the hanzi left without a split, for the correction files)
 #include "Decompose.h"
 #include "Draw.h"
 #include "Inputs.h"
@@ -208,8 +208,7 @@ int main(int argc, char **argv)
         }
     }
 
-    // Lesson lists for the generator's --lesson-lists mode need the tables above; the rest of the
-    // outputs go to the program folder.
+    // The outputs go to the program folder.
     const QString out = args.value(QStringLiteral("out"));
     if (!out.isEmpty()) {
         QDir().mkpath(out);

@@ -1,8 +1,10 @@
 #include "WubiLists.h"
 
 // Lesson texts of the tutor: the radical-character drill, the hard-to-split characters and the
-// word lessons. Words come from the most frequent words of each edition's word table (past the
-// commonest eighth), after the words each lesson opens with.
+// word lessons. This is a table we wrote and keep in the repository as it stands: it is not
+// regenerated at build time, and no tool rebuilds it. The words were picked once from the most
+// frequent words of each edition's word table (past the commonest eighth), after the words each
+// lesson opens with; edit the lists here by hand.
 
 namespace kl::wubi {
 
