@@ -96,6 +96,8 @@ class MousePage : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        if (qEnvironmentVariableIsEmpty("KL_PROGRAM_DIR"))
+            qputenv("KL_PROGRAM_DIR", KL_BUILD_PROGRAM_DIR);
         kltest::resetUserFolders();
         window = new Form7;
         window->resize(1280, 960);
