@@ -1,6 +1,7 @@
 #include "Search.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace bw {
 
@@ -57,20 +58,16 @@ int Engine::cachedEvaluate()
     const SearchState &s = state_;
     EvalEntry &e = evalCache_[key_ & ((1u << EvalCacheBits) - 1)];
     if (e.generation == generation_ && e.key == key_) {
-        bool same = true;
-        for (int i = 0; i < 32 && same; ++i)
-            same = e.pieceX[i] == s.pieceX[i] && (s.pieceX[i] == 0 || e.pieceY[i] == s.pieceY[i]);
-        if (same)
+        // Whole placement compared (a stale y of a taken piece can only cause a miss).
+        if (std::memcmp(e.pieceX, s.pieceX, 32) == 0 && std::memcmp(e.pieceY, s.pieceY, 32) == 0)
             return e.value;
     }
     const int v = evaluate(s, params_, table_);
     e.key = key_;
     e.generation = generation_;
     e.value = v;
-    for (int i = 0; i < 32; ++i) {
-        e.pieceX[i] = s.pieceX[i];
-        e.pieceY[i] = s.pieceY[i];
-    }
+    std::memcpy(e.pieceX, s.pieceX, 32);
+    std::memcpy(e.pieceY, s.pieceY, 32);
     return v;
 }
 
