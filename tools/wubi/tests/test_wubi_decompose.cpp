@@ -1,0 +1,110 @@
+// The split search of the generator on small charts written by the tests.
+#include "Decompose.h"
+
+#include <QTemporaryDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace wubigen;
+
+namespace {
+
+QList<Radical> chartOf(const char *text)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.txt"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    QString err;
+    QList<Radical> chart = readRadicalChart(path, &err);
+    EXPECT_TRUE(err.isEmpty()) << qPrintable(err);
+    return chart;
+}
+
+QString shapes(const Split &s)
+{
+    QString out;
+    for (const Part &p : s.parts)
+        out += p.radical ? p.radical->shape : QStringLiteral("·");
+    return out;
+}
+
+QString strokes(const Split &s)
+{
+    QStringList out;
+    for (const Part &p : s.parts) {
+        QStringList idx;
+        for (int i : p.strokes)
+            idx << QString::number(i);
+        out << idx.join(',');
+    }
+    return out.join('|');
+}
+
+const char *kChart = "a 工 hsh\n"
+                     "d 三 hhh\n"
+                     "k 口 szh\n"
+                     "s 丁 hs,h|s\n"
+                     "t 丿 p\n"
+                     "r 扌 hsh\n"
+                     "n 乙 z\n"
+                     "q 勹 pz\n"
+                     "q 儿 pz\n"
+                     "y 丶 n\n"
+                     "r 白 pszhh\n";
+
+} // namespace
+
+TEST(WubiDecompose, SplitsByCodeAndStrokes)
+{
+    const QList<Radical> chart = chartOf(kChart);
+    const Decomposer dec(chart);
+    struct Case {
+        const char16_t *hanzi;
+        const char *code;
+        const char *strokes;
+        const char16_t *shapes;
+        const char *indices;
+        const char *how;
+    };
+    const Case cases[] = {
+        // 可: 丁 closes round 口, its hook written last; identification letter d.
+        {u"可", "skd", "hszhs", u"丁口·", "0,4|1,2,3|", "ident"},
+        // 我: four radicals; the final dot goes with the last 丿.
+        {u"我", "trnt", "phshzpn", u"丿扌乙丿", "0|1,2,3|4|5,6", "parse"},
+        // No split fits the letters.
+        {u"X", "kkkk", "hs", u"", "", "none"},
+    };
+    for (const Case &c : cases) {
+        const Split s = dec.split(QChar(c.hanzi[0]), QString::fromLatin1(c.code), {QString::fromLatin1(c.strokes)}, {});
+        EXPECT_EQ(s.how, QLatin1String(c.how)) << c.code;
+        if (!s.ok())
+            continue;
+        EXPECT_EQ(shapes(s), QString::fromUtf16(c.shapes)) << c.code;
+        EXPECT_EQ(strokes(s), QLatin1String(c.indices)) << c.code;
+    }
+}
+
+TEST(WubiDecompose, SameStrokesOnOneKeyAreToldApartByShape)
+{
+    const QList<Radical> chart = chartOf(kChart);
+    const Decomposer dec(chart);
+    const QString strokesOf = QStringLiteral("pszhhpzn"); // 白 + two strokes + 丶, like 的
+    // 勹: the bar starts on the sweep and wraps the dot that follows.
+    Medians wrap = {{{300, 800}, {250, 500}}, {{300, 800}, {200, 800}}, {{300, 800}, {400, 800}},
+                    {{250, 650}, {350, 650}}, {{250, 500}, {350, 500}},
+                    {{650, 800}, {550, 450}}, {{650, 780}, {900, 780}, {900, 200}, {850, 250}}, {{720, 500}, {760, 460}}};
+    // 儿: the second stroke starts apart from the sweep and heads down.
+    Medians legs = wrap;
+    legs[6] = {{800, 780}, {800, 300}, {950, 300}};
+    legs[7] = {{500, 200}, {520, 180}};
+    const Split a = dec.split(QChar(u'的'), QStringLiteral("rqyy"), {strokesOf}, wrap);
+    const Split b = dec.split(QChar(u'的'), QStringLiteral("rqyy"), {strokesOf}, legs);
+    ASSERT_TRUE(a.ok());
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(a.parts[1].radical->shape, QStringLiteral("勹"));
+    EXPECT_EQ(b.parts[1].radical->shape, QStringLiteral("儿"));
+    EXPECT_NE(a.parts[1].digit, b.parts[1].digit);
+}
