@@ -6,6 +6,7 @@
 #include "Paths.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,21 @@ bool isEditingKey(const QKeyEvent *e)
     default:
         return (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
     }
+}
+
+// The largest pixel size, up to 22 pt, at which a line of 46 bold characters fits `width` and
+// one line of text fits `height`.
+int fittingPixelSize(int width, int height)
+{
+    for (int size = 29; size > 10; --size) {
+        QFont f(kMono);
+        f.setPixelSize(size);
+        f.setBold(true);
+        const QFontMetricsF fm(f);
+        if (fm.horizontalAdvance(QString(EnglishPage::kLineChars, QLatin1Char('W'))) <= width && fm.height() <= height)
+            return size;
+    }
+    return 10;
 }
 
 } // namespace
@@ -118,12 +134,14 @@ void Form5::buildPanel()
     rule->setAutoFillBackground(true);
     rule->setStyleSheet(QStringLiteral("QLabel { background: rgb(64, 64, 64); }"));
 
-    // the lines use a monospaced face so that each typed character sits under its model
+    // the lines use a monospaced face so that each typed character sits under its model; the
+    // designed 22 pt is the largest size tried, smaller when 46 characters would not fit the line
+    const int linePx = fittingPixelSize(px(11100) - 6, px(480) + 1);
     QFont modelFont(kMono);
-    modelFont.setPixelSize(29); // 22 pt
+    modelFont.setPixelSize(linePx);
     modelFont.setBold(true);
     QFont inputFont(kMono);
-    inputFont.setPixelSize(29); // 21.75 pt
+    inputFont.setPixelSize(linePx);
     inputFont.setBold(true);
     inputFont.setUnderline(true);
     for (int i = 0; i < EnglishPage::kLines; ++i) {
@@ -132,10 +150,12 @@ void Form5::buildPanel()
         model->setGeometry(pxRect(585, 510 + 900 * i, 11100, 480));
         model->setFont(modelFont);
         model->setTextFormat(Qt::RichText);
-        model->setContentsMargins(0, 0, 0, 0);
+        // the input lines start their text 2 px in; the model does the same
+        model->setContentsMargins(2, 0, 0, 0);
         model->setIndent(0);
         model->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         model->setAttribute(Qt::WA_TransparentForMouseEvents);
+        model->setStyleSheet(QStringLiteral("QLabel { background: white; }"));
         models_[static_cast<size_t>(i)] = model;
 
         auto *input = new QLineEdit(p);

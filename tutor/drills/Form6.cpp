@@ -149,6 +149,8 @@ void Form6::buildPanel()
     hands_ = new HandsView(handsBox);
     hands_->setObjectName(QStringLiteral("ShockwaveFlash1"));
     hands_->setGeometry(0, 0, handsBox->width(), handsBox->height());
+    // the two small corner panels masked the edges of a movie; our frames have no such edges,
+    // so they stay in place but hidden
     for (int i = 0; i < 2; ++i) {
         auto *cover = new QWidget(handsBox);
         cover->setObjectName(QStringLiteral("Picture1_%1").arg(i));
@@ -157,6 +159,7 @@ void Form6::buildPanel()
         QPalette cp = cover->palette();
         cp.setColor(QPalette::Window, QColor(255, 224, 192));
         cover->setPalette(cp);
+        cover->hide();
     }
 
     const QRect stripRect = pxRect(720, 7560, 11055, 375);
