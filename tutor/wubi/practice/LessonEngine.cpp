@@ -128,6 +128,7 @@ void LessonEngine::showLessonGroup(int group)
     hint_.label5.clear();
     answer_.clear(); // emptied without judging: the strip it belonged to is gone
     pictures_.clear();
+    env_.clearCanvas();
     hl_ = {};
     hotArea_ = group == KeyZones ? kNoZone : kNoKey;
 
@@ -224,6 +225,7 @@ void LessonEngine::buildRadicalStrip()
     }
     radicalAnswers_ = answers;
     pictures_ = pics;
+    env_.paintRadicalStrip(pictures_);
     if (check1_)
         showAnswerHint();
 }
@@ -282,6 +284,7 @@ void LessonEngine::buildCharStrip()
                                               lessonListFileName(edition_, option));
     setAnswerText(QString());
     pictures_.clear();
+    env_.clearCanvas();
 
     const int n = static_cast<int>(list.size());
     int next = check3_ ? 0 : firstSequential();
@@ -323,6 +326,7 @@ void LessonEngine::buildWordStrip()
     bracketLeft_ = 46;
     setAnswerText(QString());
     pictures_.clear();
+    env_.clearCanvas();
 
     // Words always come in list order, random order or not.
     const int L = wordLength_;

@@ -16,6 +16,14 @@
 
 namespace kl::lessons {
 
+// A picture on the strip canvas: cell `cell` (1-based) of the radical strip sheet at canvas pixels.
+struct StripPicture {
+    int x;
+    int y;
+    int cell;
+    friend bool operator==(const StripPicture &, const StripPicture &) = default;
+};
+
 // What the engine asks of its window.
 class LessonEnvironment {
 public:
@@ -25,6 +33,10 @@ public:
     virtual void selectEnglishLayout() = 0;
     virtual void selectWubiIme() = 0;
     virtual void focusAnswerBox() = 0;
+    // The strip canvas's stored image: cleared, or replaced by the radical pictures of a strip.
+    // Hollow mode paints its glyph images after the clear, in HollowMode::stripBuilt.
+    virtual void clearCanvas() {}
+    virtual void paintRadicalStrip(const QList<StripPicture> &) {}
 };
 
 // Uniform numbers in [0, 1); the real one reseeds from the clock at every draw.
@@ -48,14 +60,6 @@ struct KeyboardHighlights {
     bool image4 = false; // key
     QPoint image4Pos;
     bool image5 = false; // the "竖区" shape
-};
-
-// A picture on the strip canvas: cell `cell` (1-based) of the radical strip sheet at canvas pixels.
-struct StripPicture {
-    int x;
-    int y;
-    int cell;
-    friend bool operator==(const StripPicture &, const StripPicture &) = default;
 };
 
 class LessonEngine;

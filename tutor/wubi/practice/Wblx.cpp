@@ -136,15 +136,16 @@ void Wblx::buildControls()
         box->setPalette(pal);
         auto *group = new QButtonGroup(box);
         const QStringList caps = optionCaptions(b);
-        const int step = b == 3 ? 1040 : kBarWidth[static_cast<size_t>(b)] / static_cast<int>(caps.size());
+        const int step = b == 3 ? 930 : kBarWidth[static_cast<size_t>(b)] / static_cast<int>(caps.size());
         for (int i = 0; i < caps.size(); ++i) {
+            const int left = b == 3 && i == 3 ? 3120 : i * step;
             auto *o = new QRadioButton(caps[i], box);
             o->setObjectName(QStringLiteral("Option%1_%2").arg(b + 1).arg(i));
             o->setFont(uiFont(12));
             o->setCursor(Qt::PointingHandCursor);
             o->setStyleSheet(QStringLiteral("QRadioButton { color: #d00000; background: white; }"));
             // "多字词" lies past the end of its bar, as designed: never seen, never chosen.
-            o->setGeometry(px(i * step) + 2, 2, px(step) - 2, px(360) - 4);
+            o->setGeometry(px(left) + 2, 2, px(step) - 2, px(360) - 4);
             group->addButton(o, i);
             options_[static_cast<size_t>(b)].append(o);
             connect(o, &QRadioButton::clicked, this, [this, b, i] {
@@ -334,10 +335,6 @@ void Wblx::sync()
         const QSignalBlocker block(text1_);
         text1_->setText(e.answerText());
     }
-    if (e.stripPictures().isEmpty())
-        strip_->clearCanvas();
-    else
-        strip_->syncPictures(radicalSheet_);
     strip_->update();
     picture7_->update();
 }
@@ -424,6 +421,18 @@ void Wblx::selectWubiIme()
         KeyboardLayouts::instance().activate(combo1_[*index]);
     else
         showMessage(kImeMessageTitle, message, MessageIcon::Information, this);
+}
+
+void Wblx::clearCanvas()
+{
+    if (strip_)
+        strip_->clearCanvas();
+}
+
+void Wblx::paintRadicalStrip(const QList<StripPicture> &pictures)
+{
+    if (strip_)
+        strip_->paintPictures(pictures, radicalSheet_);
 }
 
 void Wblx::focusAnswerBox()

@@ -44,6 +44,8 @@ private:
     void selectEnglishLayout() override;
     void selectWubiIme() override;
     void focusAnswerBox() override;
+    void clearCanvas() override;
+    void paintRadicalStrip(const QList<lessons::StripPicture> &pictures) override;
 
     void buildControls();
     void afterEvent();

@@ -100,18 +100,15 @@ StripView::StripView(QWidget *parent) : QWidget(parent)
 void StripView::clearCanvas()
 {
     canvas_.fill(Qt::transparent);
-    painted_.clear();
+    update();
 }
 
-void StripView::syncPictures(const PictureCells &sheet)
+void StripView::paintPictures(const QList<StripPicture> &pictures, const PictureCells &sheet)
 {
-    if (!engine_ || engine_->stripPictures() == painted_)
-        return;
     canvas_.fill(Qt::transparent);
-    painted_ = engine_->stripPictures();
     QPainter p(&canvas_);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const StripPicture &pic : painted_) {
+    for (const StripPicture &pic : pictures) {
         // One radical picture fills one character cell, in the ink of the strip text.
         const QImage img = sheet.inkCell(pic.cell - 1, kStripInk);
         if (!img.isNull())
@@ -162,8 +159,10 @@ void StripView::paintEvent(QPaintEvent *)
     p.setFont(bracketFont());
     p.setPen(QColor(230, 0, 0));
     p.drawText(QRect(bl, 0, kCellPx / 2, height()), Qt::AlignCenter, QStringLiteral("["));
-    p.drawText(QRect(bl + bw - kCellPx / 2 - (bw > 2 * kCellPx ? 6 : 0), 0, kCellPx / 2, height()), Qt::AlignCenter,
-               QStringLiteral("]"));
+    // The closing bracket hugs the item; a word caption's trailing half space only widens it for the pager.
+    const int fullCells = static_cast<int>(cap.count(QChar(0x3000)));
+    const int closeLeft = fullCells > 0 ? bl + kCellPx / 2 + fullCells * kCellPx - 4 : bl + bw - kCellPx / 2;
+    p.drawText(QRect(closeLeft, 0, kCellPx / 2, height()), Qt::AlignCenter, QStringLiteral("]"));
     p.resetTransform();
     p.setPen(QPen(QColor(176, 160, 128), 1));
     p.drawRect(rect().adjusted(0, 0, -1, -1));

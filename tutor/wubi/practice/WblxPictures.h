@@ -41,8 +41,8 @@ public:
     // The canvas's stored image, 9700 × 110 pixels; whoever paints the strip paints here.
     QImage &canvasImage() { return canvas_; }
     void clearCanvas();
-    // Paints the engine's radical pictures into the stored image when they changed.
-    void syncPictures(const PictureCells &sheet);
+    // Replaces the stored image by these radical pictures.
+    void paintPictures(const QList<lessons::StripPicture> &pictures, const PictureCells &sheet);
 
     static inline const QColor kStripInk{0, 0, 192};
 
@@ -52,7 +52,6 @@ protected:
 private:
     const lessons::LessonEngine *engine_ = nullptr;
     QImage canvas_;
-    QList<lessons::StripPicture> painted_;
 };
 
 // Picture7: the keyboard with the radicals of the edition on its keys and the three highlight
