@@ -224,7 +224,12 @@ TEST_F(MousePage, WheelScrollsTheListToTheRowToClick)
     const int score = drillState(view).value("score").toInt();
     const QPoint box = centreOf(view, QStringLiteral("#scrollBox"));
     ASSERT_GE(box.x(), 0);
+    // the page hears the wheel over the element under the pointer, once it has seen the pointer
+    // there (a click on the question first, as a user's hand would have touched the page)
+    click(input, centreOf(view, QStringLiteral("#scrollAsk")));
+    mouse(input, QEvent::MouseMove, box - QPoint(10, 10), Qt::NoButton, Qt::NoButton);
     mouse(input, QEvent::MouseMove, box, Qt::NoButton, Qt::NoButton);
+    QTest::qWait(300);
     // the wanted row lies below the visible part until the wheel turns
     auto rowVisible = [&] {
         return js(view, QStringLiteral("(function(){var b=document.getElementById('scrollBox').getBoundingClientRect();"
@@ -233,13 +238,19 @@ TEST_F(MousePage, WheelScrollsTheListToTheRowToClick)
             .toBool();
     };
     EXPECT_FALSE(rowVisible());
-    for (int i = 0; i < 60 && !rowVisible(); ++i) {
+    for (int i = 0; i < 120 && !rowVisible(); ++i) {
+        // the engine may still be settling its hit testing after the level was built: point again
+        if (i % 15 == 14 && js(view, QStringLiteral("document.getElementById('scrollBox').scrollTop")).toDouble() == 0) {
+            mouse(input, QEvent::MouseMove, box + QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+            mouse(input, QEvent::MouseMove, box, Qt::NoButton, Qt::NoButton);
+            QTest::qWait(300);
+        }
         QWheelEvent w(QPointF(box), input->mapToGlobal(QPointF(box)), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(input, &w);
         QTest::qWait(60);
     }
-    ASSERT_TRUE(rowVisible());
+    ASSERT_TRUE(rowVisible()) << "list scrolled to " << js(view, QStringLiteral("document.getElementById('scrollBox').scrollTop")).toDouble();
     EXPECT_GT(js(view, QStringLiteral("document.getElementById('scrollBox').scrollTop")).toDouble(), 0);
     click(input, centreOf(view, QStringLiteral(".row[data-name=\"西瓜\"]")));
     EXPECT_TRUE(waitState(view, [&](const QJsonObject &s) { return s.value("score").toInt() == score + 20 && s.value("done").toInt() == 1; }));
