@@ -60,6 +60,20 @@ void WindowManager::switchTo(int i, MainFrame *from)
     }
 }
 
+void WindowManager::discardWindow(int index)
+{
+    if (index < 0 || index >= kWindowCount)
+        return;
+    MainFrame *w = windows_[static_cast<size_t>(index)];
+    if (!w)
+        return;
+    windows_[static_cast<size_t>(index)] = nullptr;
+    w->hide();
+    w->unloadWindow();
+    // Later, so that a window may discard itself from one of its own handlers.
+    w->deleteLater();
+}
+
 void WindowManager::reset()
 {
     for (auto &w : windows_) {

@@ -23,6 +23,9 @@ public:
     void showWindow(int index);
     // Menu-bar choice of entry i in window `from`.
     void switchTo(int i, MainFrame *from);
+    // Unloads window i without ending the program: its unload steps run, it is hidden and
+    // destroyed, and the next window(i) creates it afresh (the competition start uses it).
+    void discardWindow(int index);
     // Forgets every window (tests).
     void reset();
 

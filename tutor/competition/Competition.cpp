@@ -1,0 +1,39 @@
+#include "Competition.h"
+
+#include "Form3.h"
+#include "Loadin.h"
+#include "Result.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+namespace kl
+{
+
+void installCompetitionMenu()
+{
+    Form3 *host = menuHost();
+    if (!host)
+        return;
+    QMenu *menu = host->optionsMenu();
+    if (menu->findChild<QAction *>(QStringLiteral("Musethelpcompete")))
+        return;
+    host->setRecordsHandler([] { showRecords(QApplication::activeWindow()); });
+    QAction *records = host->recordsEntry();
+    records->setVisible(true);
+    auto *settingsEntry = new QAction(QStringLiteral("※ 竞赛设置"), menu);
+    settingsEntry->setObjectName(QStringLiteral("Musethelpcompete"));
+    menu->insertAction(records, settingsEntry);
+    QObject::connect(settingsEntry, &QAction::triggered, [] { Loadin::open(); });
+}
+
+void installCompetition()
+{
+    // The menu host is made by startTutor(); its menus are filled once the event loop runs,
+    // before the user can open them.
+    QTimer::singleShot(0, [] { installCompetitionMenu(); });
+}
+
+} // namespace kl

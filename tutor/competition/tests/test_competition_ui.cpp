@@ -1,0 +1,469 @@
+#include "Competition.h"
+#include "Form3.h"
+#include "KeyboardLayouts.h"
+#include "Loadin.h"
+#include "LoadinLogic.h"
+#include "MainFrame.h"
+#include "Messages.h"
+#include "Result.h"
+#include "SettingsStore.h"
+#include "SharedState.h"
+#include "Shell.h"
+#include "TestSupport.h"
+#include "WindowManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace kl;
+using namespace kl::competition;
+
+namespace
+{
+
+QString stored(const QString &key)
+{
+    return settings().readSetting(QStringLiteral("Startup"), key, QStringLiteral("<none>"));
+}
+
+struct Recorder {
+    QStringList messages;
+    int ends = 0;
+    Recorder()
+    {
+        setMessageHooks({[this](const QString &t, const QString &m, MessageIcon i) {
+                             messages << t + "|" + m + (i == MessageIcon::Information ? "" : "|icon");
+                         },
+                         [this] { ++ends; }});
+    }
+    ~Recorder() { setMessageHooks({}); }
+};
+
+class RecordingShell : public Shell
+{
+public:
+    void openDocument(const QString &p) override { opened << p; }
+    void openAddress(const QString &u) override { opened << u; }
+    void startProgram(const QString &p) override { opened << p; }
+    QStringList opened;
+};
+
+class FakeWindow : public MainFrame
+{
+public:
+    FakeWindow(int index, int *unloads)
+        : MainFrame(index, Body::Panel, QStringLiteral("\\01.htm"), QStringLiteral("Panel")), unloads_(unloads)
+    {
+    }
+    void unloadWindow() override { ++*unloads_; }
+    bool loadedInCompetition = competitionMode;
+
+private:
+    int *unloads_;
+};
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+class CompetitionUi : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kltest::resetUserFolders();
+        competitionMode = false;
+        testFigures.fill(QString());
+        sortState() = SortState{};
+        randoms = {0.25, 0.75, 0.5, 0.125};
+        Loadin::setRandomForTesting([this] {
+            const double r = randoms.isEmpty() ? 0.0 : randoms.takeFirst();
+            return r;
+        });
+    }
+    void TearDown() override
+    {
+        if (Loadin *w = Loadin::current())
+            w->close();
+        flushDeletes();
+        Loadin::setRandomForTesting({});
+        WindowManager::instance().reset();
+        competitionMode = false;
+    }
+    template <class T> T *child(QWidget *w, const char *name)
+    {
+        T *c = w->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QList<double> randoms;
+};
+
+void writeRecords(const std::vector<std::array<QString, 7>> &rows)
+{
+    std::vector<TestRecord> recs;
+    for (const auto &r : rows)
+        recs.push_back(TestRecord::fromFields(r));
+    ASSERT_TRUE(writeRecordFile(recordFilePath(), recs));
+}
+
+QStringList tableColumn(Result &r, int c)
+{
+    QStringList out;
+    for (int i = 0; i < r.listView()->topLevelItemCount(); ++i)
+        out << r.listView()->topLevelItem(i)->text(c);
+    return out;
+}
+
+} // namespace
+
+// ---- settings window ----
+
+TEST_F(CompetitionUi, FirstOpeningChoosesFixedLengthAndDrawsACode)
+{
+    KeyboardLayouts::instance().activate(kWubi86Layout);
+    Loadin *w = Loadin::open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "打字竞赛设置");
+    EXPECT_TRUE(child<QRadioButton>(w, "Option1_1")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(w, "Option1_0")->isChecked());
+    EXPECT_EQ(stored(kKeyOption), "1");
+    EXPECT_FALSE(child<QCheckBox>(w, "Check1")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(w, "Text3")->text(), "10");
+    EXPECT_EQ(child<QLineEdit>(w, "Text4")->text(), "100");
+    EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QString::number(textCodeFor(0.25)));
+    EXPECT_EQ(stored(kKeyCode), QString::number(textCodeFor(0.25)));
+    EXPECT_EQ(KeyboardLayouts::instance().activeLayout(), kEnglishLayout);
+
+    // A typed code is not shown again: the next opening draws a new one.
+    child<QLineEdit>(w, "Text1")->setText("222222");
+    EXPECT_EQ(stored(kKeyCode), "222222");
+    w->close();
+    flushDeletes();
+    EXPECT_EQ(Loadin::current(), nullptr);
+    w = Loadin::open();
+    EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QString::number(textCodeFor(0.75)));
+    EXPECT_EQ(stored(kKeyCode), QString::number(textCodeFor(0.75)));
+}
+
+TEST_F(CompetitionUi, StoredChoicesAreShownAndEveryChangeIsStored)
+{
+    auto &s = settings();
+    s.writeSetting("Startup", kKeyOption, "0");
+    s.writeSetting("Startup", kKeyCheck, "1");
+    s.writeSetting("Startup", kKeyMinutes, "3");
+    s.writeSetting("Startup", kKeyCharacters, "250");
+    Loadin *w = Loadin::open();
+    EXPECT_TRUE(child<QRadioButton>(w, "Option1_0")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(w, "Check1")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(w, "Text3")->text(), "3");
+    EXPECT_EQ(child<QLineEdit>(w, "Text4")->text(), "250");
+
+    QTest::mouseClick(child<QRadioButton>(w, "Option1_1"), Qt::LeftButton);
+    EXPECT_EQ(stored(kKeyOption), "1");
+    QTest::mouseClick(child<QRadioButton>(w, "Option1_0"), Qt::LeftButton);
+    EXPECT_EQ(stored(kKeyOption), "0");
+    QTest::mouseClick(child<QCheckBox>(w, "Check1"), Qt::LeftButton);
+    EXPECT_EQ(stored(kKeyCheck), "0");
+    QTest::mouseClick(child<QCheckBox>(w, "Check1"), Qt::LeftButton);
+    EXPECT_EQ(stored(kKeyCheck), "1");
+}
+
+TEST_F(CompetitionUi, BoxesTakeOnlyDigitsWhateverWayTextComes)
+{
+    Loadin *w = Loadin::open();
+    struct Box {
+        const char *name;
+        QString key;
+    };
+    for (const Box &b : {Box{"Text1", kKeyCode}, Box{"Text3", kKeyMinutes}, Box{"Text4", kKeyCharacters}}) {
+        QLineEdit *box = child<QLineEdit>(w, b.name);
+        box->clear();
+        box->setFocus();
+        QTest::keyClicks(box, "a1-b 2.x3");
+        EXPECT_EQ(box->text(), "123") << b.name;
+        EXPECT_EQ(stored(b.key), "123") << b.name;
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text(), "12") << b.name;
+        EXPECT_EQ(stored(b.key), "12") << b.name;
+
+        QApplication::clipboard()->setText("3 minutes");
+        box->paste();
+        EXPECT_EQ(box->text(), "12") << b.name;
+        QApplication::clipboard()->setText("45");
+        box->paste();
+        EXPECT_EQ(box->text(), "1245") << b.name;
+
+        QInputMethodEvent im;
+        im.setCommitString(QStringLiteral("五"));
+        QApplication::sendEvent(box, &im);
+        EXPECT_EQ(box->text(), "1245") << b.name;
+        EXPECT_EQ(stored(b.key), "1245") << b.name;
+    }
+}
+
+TEST_F(CompetitionUi, StartChecksShowTheirMessagesAndKeepTheWindow)
+{
+    struct Case {
+        const char *minutes, *chars, *message;
+    };
+    const Case cases[] = {
+        {"", "", "请输入测试时间！"},
+        {"5", "", "请输入测试字数！"},
+        {"0", "100", "测试时间不能少于一分钟！"},
+        {"5", "99", "测试字数不能少于100个字！"},
+    };
+    Loadin *w = Loadin::open();
+    QTest::mouseClick(child<QRadioButton>(w, "Option1_0"), Qt::LeftButton); // timed: characters still checked
+    for (const Case &c : cases) {
+        Recorder rec;
+        child<QLineEdit>(w, "Text3")->setText(c.minutes);
+        child<QLineEdit>(w, "Text4")->setText(c.chars);
+        QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
+        EXPECT_EQ(rec.messages, QStringList{QStringLiteral("测试设置|") + c.message}) << c.message;
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(competitionMode);
+        EXPECT_EQ(rec.ends, 0);
+    }
+}
+
+TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
+{
+    int unloads[kWindowCount] = {};
+    auto &wm = WindowManager::instance();
+    for (int i = 0; i < kWindowCount; ++i)
+        wm.registerWindow(i, [&unloads, i] { return new FakeWindow(i, &unloads[i]); });
+    QPointer<MainFrame> oldForm2 = wm.window(kForm2);
+    QPointer<MainFrame> form7 = wm.window(kForm7);
+    QPointer<MainFrame> download = wm.window(kDownVarlo);
+    wm.showWindow(kForm7);
+    QWidget form9;
+    form9.setObjectName("Form9");
+    form9.show();
+
+    Recorder rec;
+    Loadin *w = Loadin::open();
+    child<QLineEdit>(w, "Text1")->clear(); // an empty code gets a fresh one
+    QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
+    flushDeletes();
+
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(rec.ends, 0);
+    EXPECT_TRUE(competitionMode);
+    EXPECT_EQ(stored("wbBackup"), "4");
+    EXPECT_EQ(stored(kKeyCode), QString::number(textCodeFor(0.75)));
+    EXPECT_TRUE(oldForm2.isNull());
+    EXPECT_TRUE(form7.isNull());
+    EXPECT_EQ(unloads[kForm2], 1);
+    EXPECT_EQ(unloads[kForm7], 1);
+    EXPECT_FALSE(download.isNull()); // the download page is left alone
+    EXPECT_EQ(unloads[kDownVarlo], 0);
+    EXPECT_FALSE(form9.isVisible());
+    EXPECT_EQ(Loadin::current(), nullptr);
+    auto *form2 = static_cast<FakeWindow *>(wm.existingWindow(kForm2));
+    ASSERT_NE(form2, nullptr);
+    EXPECT_TRUE(form2->isVisible());
+    EXPECT_TRUE(form2->loadedInCompetition);
+}
+
+// ---- records window ----
+
+TEST_F(CompetitionUi, NoFileGivesAnEmptyTableAndAnEmptyFile)
+{
+    ASSERT_FALSE(QFileInfo::exists(recordFilePath()));
+    {
+        Result r;
+        EXPECT_EQ(r.windowTitle(), "Keyloom——打字竞赛成绩纪录");
+        EXPECT_EQ(r.listView()->topLevelItemCount(), 0);
+        EXPECT_TRUE(QFileInfo::exists(recordFilePath()));
+        EXPECT_EQ(r.listView()->columnCount(), 12);
+        EXPECT_EQ(r.listView()->header()->sectionSize(ColName), 0);
+        r.headerClicked(ColSpeed);
+        r.deleteSelected();
+        r.reject();
+    }
+    EXPECT_EQ(kltest::readFile(recordFilePath()), QByteArray(4, '\0'));
+}
+
+TEST_F(CompetitionUi, CompetitionResultIsAppendedSelectedAndWrittenOnClosing)
+{
+    writeRecords({{"a", "定时", "200", "190", "275", "600", "2024/5/1 9:00:00"},
+                  {"b", "定量", "100", "90", "120", "80", "2024/5/2 9:00:00"},
+                  {"c", "定量", "0", "0", "0", "0", ""}});
+    settings().writeSetting("Startup", kKeyOption, "1");
+    settings().writeSetting("Startup", kKeyCheck, "1");
+    competitionMode = true;
+    testFigures = {"104", "100", "4", "96", "55", "109", "171"};
+    {
+        Result r;
+        ASSERT_EQ(r.listView()->topLevelItemCount(), 4);
+        QTreeWidgetItem *last = r.listView()->topLevelItem(3);
+        EXPECT_EQ(last->text(ColSeq), "4");
+        EXPECT_EQ(last->text(ColName), "Tavi");
+        EXPECT_EQ(last->text(ColMode), "定量(数)");
+        EXPECT_EQ(last->text(ColKeys), "171");
+        EXPECT_EQ(last->text(ColSeconds), "109");
+        EXPECT_EQ(last->text(ColKeysPerChar), "1.64");
+        EXPECT_FALSE(last->text(ColDate).isEmpty());
+        EXPECT_EQ(r.selectedRow(), 3);
+        // The first row as the row rule builds it; the zero record shows the mark.
+        EXPECT_EQ(tableColumn(r, ColAccuracy), QStringList({"95", "90", kNoFigure, "96"}));
+        EXPECT_EQ(tableColumn(r, ColKeysPerChar), QStringList({"1.37", "1.2", kNoFigure, "1.64"}));
+        r.reject();
+    }
+    const auto back = readRecordFile(recordFilePath());
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back[3].fields[FieldName], "Tavi");
+    EXPECT_EQ(back[3].fields[FieldKeys], "171");
+    EXPECT_EQ(back[3].fields[FieldSeconds], "109");
+    EXPECT_EQ(back[2].fields, (std::array<QString, 7>{"c", "定量", "0", "0", "0", "0", ""}));
+
+    // Outside a competition nothing is added.
+    competitionMode = false;
+    Result again;
+    EXPECT_EQ(again.listView()->topLevelItemCount(), 4);
+    EXPECT_EQ(again.selectedRow(), -1);
+}
+
+TEST_F(CompetitionUi, HeaderClicksSortAndTheDirectionOutlivesTheWindow)
+{
+    writeRecords({{"a", "定时", "100", "30", "1", "60", "1"},
+                  {"b", "定量", "100", "10", "1", "60", "2"},
+                  {"c", "定时", "100", "30", "1", "60", "3"},
+                  {"d", "定量", "100", "20", "1", "60", "4"}});
+    {
+        Result r;
+        r.show();
+        QHeaderView *h = r.listView()->header();
+        auto clickHeader = [&](int c) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 5, h->height() / 2));
+        };
+        clickHeader(ColSeq);
+        EXPECT_EQ(tableColumn(r, ColName), QStringList({"a", "b", "c", "d"}));
+        clickHeader(ColSpeed);
+        EXPECT_EQ(tableColumn(r, ColName), QStringList({"b", "d", "a", "c"}));
+        EXPECT_EQ(tableColumn(r, ColSeq), QStringList({"1", "2", "3", "4"}));
+        clickHeader(ColSpeed);
+        EXPECT_EQ(tableColumn(r, ColName), QStringList({"a", "c", "d", "b"}));
+        r.reject();
+    }
+    EXPECT_EQ(readRecordFile(recordFilePath())[3].fields[FieldName], "b"); // the file keeps the order
+    Result again;
+    again.headerClicked(ColSpeed); // same column as last time: ascending again
+    EXPECT_EQ(tableColumn(again, ColName), QStringList({"b", "d", "a", "c"}));
+}
+
+TEST_F(CompetitionUi, DeletingRowTwoOfFour)
+{
+    writeRecords({{"a", "定时", "1", "1", "1", "1", ""},
+                  {"b", "定时", "1", "1", "1", "1", ""},
+                  {"c", "定时", "1", "1", "1", "1", ""},
+                  {"d", "定时", "1", "1", "1", "1", ""}});
+    {
+        Result r;
+        r.show();
+        QPushButton *del = child<QPushButton>(&r, "Command1");
+        QTest::mouseClick(del, Qt::LeftButton); // nothing selected: nothing happens
+        EXPECT_EQ(r.listView()->topLevelItemCount(), 4);
+        r.listView()->setCurrentItem(r.listView()->topLevelItem(1));
+        QTest::mouseClick(del, Qt::LeftButton);
+        EXPECT_EQ(tableColumn(r, ColSeq), QStringList({"1", "3", "4"}));
+        EXPECT_EQ(tableColumn(r, ColName), QStringList({"a", "c", "d"}));
+        EXPECT_TRUE(r.listView()->hasFocus() || !r.isActiveWindow());
+        r.reject();
+    }
+    Result reopened;
+    EXPECT_EQ(tableColumn(reopened, ColSeq), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(tableColumn(reopened, ColName), QStringList({"a", "c", "d"}));
+}
+
+TEST_F(CompetitionUi, ExportWritesTheRichTextAndOpensIt)
+{
+    writeRecords({{"a", "定量(数)", "200", "190", "275", "600", "2024/5/1 9:00:00"}});
+    RecordingShell sh;
+    setShellForTesting(&sh);
+    Result r;
+    QTest::mouseClick(child<QPushButton>(&r, "Command4"), Qt::LeftButton);
+    setShellForTesting(nullptr);
+    EXPECT_EQ(sh.opened, QStringList{exportFilePath()});
+    EXPECT_TRUE(exportFilePath().startsWith(kltest::runFolder() + "/data/"));
+    const QByteArray rtf = kltest::readFile(exportFilePath());
+    EXPECT_EQ(rtf, exportRtf(r.table().exportText()));
+    EXPECT_TRUE(rtf.contains("\\'b6\\'a8\\'c1\\'bf(\\'ca\\'fd) 200")); // 定量(数) padded to six
+    r.reject();
+}
+
+TEST_F(CompetitionUi, PlotShowsTheRecordedCompetitions)
+{
+    writeRecords({{"a", "定时", "200", "190", "275", "600", "x"},
+                  {"b", "定时", "100", "90", "120", "60", "y"},
+                  {"c", "定时", "0", "0", "0", "0", "z"}});
+    Result r;
+    r.show();
+    auto *plot = r.findChild<SpeedPlot *>("SpeedPlot");
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->points().size(), 2u);
+    QPushButton *toggle = child<QPushButton>(&r, "CommandPlot");
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(plot->isVisible());
+    EXPECT_FALSE(r.listView()->isVisible());
+    const QImage img = plot->grab().toImage();
+    int speedPixels = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == QColor(0, 70, 190))
+                ++speedPixels;
+    EXPECT_GT(speedPixels, 20);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(r.listView()->isVisible());
+    r.reject();
+    // The plot changed neither the table nor the file.
+    EXPECT_EQ(readRecordFile(recordFilePath()).size(), 3u);
+}
+
+TEST_F(CompetitionUi, MenuEntriesOpenTheTwoWindows)
+{
+    Form3 host;
+    setMenuHost(&host);
+    installCompetitionMenu();
+    installCompetitionMenu(); // once only
+    QMenu *menu = host.optionsMenu();
+    EXPECT_TRUE(host.recordsEntry()->isVisible());
+    const QList<QAction *> actions = menu->actions();
+    const auto entries = menu->findChildren<QAction *>("Musethelpcompete");
+    ASSERT_EQ(entries.size(), 1);
+    QAction *compete = entries.first();
+    EXPECT_EQ(compete->text(), "※ 竞赛设置");
+    EXPECT_EQ(actions.indexOf(compete) + 1, actions.indexOf(host.recordsEntry()));
+
+    compete->trigger();
+    ASSERT_NE(Loadin::current(), nullptr);
+    EXPECT_TRUE(Loadin::current()->isVisible());
+
+    bool sawRecords = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *r = qobject_cast<Result *>(QApplication::activeModalWidget())) {
+            sawRecords = true;
+            r->reject();
+        }
+    });
+    host.recordsEntry()->trigger();
+    EXPECT_TRUE(sawRecords);
+    setMenuHost(nullptr);
+}
