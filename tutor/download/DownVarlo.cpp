@@ -24,6 +24,10 @@ DownVarlo::DownVarlo(QWidget *parent)
     connect(pageView(), &PageView::statusTextChanged, this, &DownVarlo::statusText);
     connect(controller_, &DownloadController::anchorChanged, this,
             [this](int i, const QString &html) { pageView()->runJavaScript(page::anchorScript(i, html)); });
+    connect(pageView(), &PageView::loadFinished, this, [this](bool ok) {
+        if (ok && pageView()->currentAddress() == controller_->pagePath())
+            controller_->reapplyAnchors();
+    });
     connect(controller_, &DownloadController::pageWritten, this, [this](const QString &path) { pageView()->navigate(path); });
     connect(controller_, &DownloadController::captionChanged, this, [this](const QString &suffix) {
         captionSuffix_ = suffix;

@@ -256,6 +256,7 @@ void DownloadController::descriptionArrived(qint64 count)
 
     QTimer::singleShot(500, this, [this] {
         if (QFileInfo::exists(folder_ + QLatin1Char('/') + kInstallerName)) {
+            width_ = page::kFullWidth;
             emit anchorChanged(1, page::progressImage(page::kFullWidth));
             emit anchorChanged(2, page::percentText(page::kFullWidth));
         }
@@ -310,6 +311,13 @@ void DownloadController::pageButton()
     default:
         break;
     }
+}
+
+void DownloadController::reapplyAnchors()
+{
+    emit anchorChanged(0, actionHtml_);
+    emit anchorChanged(1, page::progressImage(width_));
+    emit anchorChanged(2, page::percentText(width_));
 }
 
 bool DownloadController::closing()

@@ -36,6 +36,9 @@ public:
     void begin();
     // The page's button was pressed (status text "sorvandown").
     void pageButton();
+    // Puts the current state into the three anchors again (a page that was still loading
+    // when they changed missed them).
+    void reapplyAnchors();
     // The window closes: tell the server we leave. True when "-------------~-" went out.
     bool closing();
 

@@ -109,6 +109,11 @@ QString buildPage(const QString &action, int width, const QString &baseFolder)
                         "<div class=\"card\"><h2>听写训练</h2><p>听一句，打一句；逐词核对拼写，标出漏词和错词。</p></div>\r\n"
                         "<div class=\"card\"><h2>句型练习</h2><p>从简单句到复合句，看中文写英文，每天十分钟也能坚持。</p></div>\r\n"
                         "</div>\r\n");
+    p += QStringLiteral("<ul class=\"features\">\r\n"
+                        "<li>界面与本软件一致，学完五笔接着学英语，不用重新适应。</li>\r\n"
+                        "<li>安装程序约几兆大小，下载中断后可以接着下载，不必从头再来。</li>\r\n"
+                        "<li>学习记录保存在本机，不需要注册，也不需要联网使用。</li>\r\n"
+                        "</ul>\r\n");
     p += QStringLiteral("<div class=\"panel\">\r\n<div class=\"action\"><a ID=\"bb1\">") + action + QStringLiteral("</a></div>\r\n");
     p += QStringLiteral("<div class=\"progress\"><span class=\"track\"><a ID=\"ttb\">") + progressImage(width)
          + QStringLiteral("</a></span><span class=\"pct\"><a ID=\"tex\">") + percentText(width)

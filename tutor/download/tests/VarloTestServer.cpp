@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <QTime>
 
 namespace {
 bool writeTo(const QString &path, const QByteArray &data)
@@ -49,9 +50,9 @@ int main(int argc, char **argv)
     }
     QTextStream out(stdout);
     QObject::connect(&server, &kltest::LoopbackServer::requestReceived, [&out](qint64 pos, const QString &name) {
-        out << "request " << name << " from " << pos << Qt::endl;
+        out << QTime::currentTime().toString("HH:mm:ss.zzz") << " request " << name << " from " << pos << Qt::endl;
     });
-    QObject::connect(&server, &kltest::LoopbackServer::endReceived, [&out] { out << "end" << Qt::endl; });
+    QObject::connect(&server, &kltest::LoopbackServer::endReceived, [&out] { out << QTime::currentTime().toString("HH:mm:ss.zzz") << " end" << Qt::endl; });
     out << "listening on 127.0.0.1:" << server.port() << Qt::endl;
     return app.exec();
 }

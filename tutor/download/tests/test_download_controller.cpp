@@ -142,6 +142,13 @@ TEST_F(Controller, CompleteInstallerShowsAFullBarHalfASecondLater)
     EXPECT_EQ(anchors.at(0).at(0).toInt(), 1);
     EXPECT_EQ(anchors.at(0).at(1).toString(), page::progressImage(788));
     EXPECT_EQ(anchors.at(1).at(1).toString(), QStringLiteral("&nbsp;100%"));
+    // a page that loads later gets the same state again
+    anchors.clear();
+    c->reapplyAnchors();
+    ASSERT_EQ(anchors.count(), 3);
+    EXPECT_EQ(anchors.at(0).at(1).toString(), page::installButton());
+    EXPECT_EQ(anchors.at(1).at(1).toString(), page::progressImage(788));
+    EXPECT_EQ(anchors.at(2).at(1).toString(), QStringLiteral("&nbsp;100%"));
 }
 
 TEST_F(Controller, UnfinishedTransferResumesByItself)
