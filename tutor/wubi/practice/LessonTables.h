@@ -95,7 +95,9 @@ inline const QString kImeMessageTitle = QStringLiteral("运行提示：");
 // message to show.
 std::optional<int> findWubiIme(const QStringList &layouts, Edition e, QString *message);
 
-// --- Lesson lists (adapter over the text files of the single-character lesson) -------------------
+// --- Lesson lists -------------------------------------------------------------------------------
+// ADAPTER: tutor_wubi_data has no reader for the list files of the single-character lesson
+// (862j.txt …); this thin reader stands in until it has one, and can then simply forward to it.
 
 // File name of the list of sub-option `option` of the single-character lesson (0, 1, 2, 4); empty
 // for the built-in 难拆字 list (3).

@@ -420,8 +420,8 @@ QPixmap tabRing(QSize size)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(2.5, 2.5, size.width() - 5.0, size.height() - 5.0);
     QRadialGradient glow(r.center(), r.width() / 2);
-    glow.setColorAt(0, QColor(201, 164, 76, 70));
-    glow.setColorAt(0.8, QColor(201, 164, 76, 30));
+    glow.setColorAt(0, QColor(0, 0, 0, 40));
+    glow.setColorAt(0.8, QColor(201, 164, 76, 25));
     glow.setColorAt(1, QColor(255, 230, 150, 90));
     p.setBrush(glow);
     p.setPen(QPen(art::kGold, 2.5));
