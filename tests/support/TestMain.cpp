@@ -42,6 +42,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
+    // the program folder of the build tree holds the generated data the tests read
+    if (qEnvironmentVariableIsEmpty("KL_PROGRAM_DIR"))
+        qputenv("KL_PROGRAM_DIR", KL_TEST_PROGRAM_DIR);
+    if (qEnvironmentVariableIsEmpty("KL_SOURCE_DIR"))
+        qputenv("KL_SOURCE_DIR", KL_TEST_SOURCE_DIR);
     // the browser engine cannot use its sandbox as root (CI runs as root)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
