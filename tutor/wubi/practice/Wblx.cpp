@@ -7,6 +7,9 @@
 #include "Paths.h"
 #include "SettingsStore.h"
 #include "WubiInput.h"
+#ifdef KL_WUBI_HOLLOW
+#include "HollowChecker.h"
+#endif
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -89,6 +92,11 @@ Wblx::Wblx(QWidget *parent)
     radicalSheet_ = radicalStripSheet(e);
     iconSheet_ = radicalIconSheet(e);
     picture7_->setEdition(e);
+#ifdef KL_WUBI_HOLLOW
+    // Hollow mode paints the glyph images into the strip canvas and fills them letter by letter.
+    engine_->setHollowMode(std::make_unique<HollowChecker>(
+        e, QString(), [this]() -> QImage & { return strip_->canvasImage(); }, [this] { strip_->update(); }));
+#endif
     engine_->load();
     sync();
 }

@@ -37,6 +37,8 @@ protected:
         f.soundPlayer = [] { return std::unique_ptr<SoundPlayer>(new FakePlayer); };
         setAudioFactories(f);
         setMessageHooks({[this](const QString &t, const QString &m, MessageIcon) { messages << t + "|" + m; }, [] {}});
+        // The layouts are the test's own, whether or not the input method's tables are built.
+        setBuiltInLayoutCheck(nullptr);
         KeyboardLayouts::instance().setInstalledLayouts({kEnglishLayout, kWubi86Layout, kWubi98Layout});
     }
     void TearDown() override
