@@ -97,7 +97,10 @@ QSize CandidatePopup::layoutSize() const
     for (const Row &r : rows_)
         width = std::max(width, numberWidth + kGap + hm.horizontalAdvance(r.text) + kGap
                                     + cm.horizontalAdvance(r.rest));
-    const int height = cm.height() + 4 + int(rows_.size()) * rowHeight;
+    // A code without candidates gets one grey line saying so.
+    if (rows_.isEmpty())
+        width = std::max(width, cm.horizontalAdvance(QStringLiteral("空码")));
+    const int height = cm.height() + 4 + int(std::max<qsizetype>(rows_.size(), 1)) * rowHeight;
     return {std::max(width + 2 * kPad, 120), height + 2 * kPad};
 }
 
@@ -149,6 +152,12 @@ void CandidatePopup::paintEvent(QPaintEvent *)
 
     const int rowHeight = std::max(hm.height(), cm.height()) + 2;
     const int numberWidth = cm.horizontalAdvance(QStringLiteral("9"));
+    if (rows_.isEmpty()) {
+        p.setFont(codeFont_);
+        p.setPen(kRestColour);
+        p.drawText(QRect(kPad, y, width() - 2 * kPad, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("空码"));
+    }
     for (int i = 0; i < rows_.size(); ++i) {
         const Row &r = rows_[i];
         const QRect row(1, y, width() - 2, rowHeight);

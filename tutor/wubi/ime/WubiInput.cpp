@@ -216,12 +216,25 @@ protected:
         if (!o.consumed)
             return false;
         s.apply(box, e, o);
+        if (listener)
+            listener(ke);
         return true;
     }
+
+public:
+    std::function<void(QKeyEvent *)> listener;
 
 private:
     bool shiftAlone_ = false;
 };
+
+BoxFilter *filterOf(QWidget *box)
+{
+    for (QObject *c : box->children())
+        if (auto *f = dynamic_cast<BoxFilter *>(c))
+            return f;
+    return nullptr;
+}
 
 bool layoutAvailable(const QString &description)
 {
@@ -247,6 +260,12 @@ bool wubiTableAvailable(int edition)
     return QFileInfo(wubiTablePath(edition)).isFile();
 }
 
+void setWubiKeyListener(QWidget *textBox, std::function<void(QKeyEvent *)> listener)
+{
+    if (BoxFilter *f = textBox ? filterOf(textBox) : nullptr)
+        f->listener = std::move(listener);
+}
+
 void attachWubiInput(QWidget *textBox)
 {
     if (!textBox || textBox->property("klWubiInput").toBool())
@@ -270,7 +289,7 @@ void attachWubiInput(QWidget *textBox)
                              // Load the table soon after the switch, off the path of the window
                              // that asked for it.
                              const int edition = activeEdition();
-                             QTimer::singleShot(300, qApp, [edition] {
+                             QTimer::singleShot(1000, qApp, [edition] {
                                  if (wubiTableAvailable(edition))
                                      service().engine(edition);
                              });

@@ -4,13 +4,19 @@
 // attached box go through the input method of that edition and a committed word arrives as one
 // change of the box; while the English layout is active, keys pass straight through.
 #include <QString>
+#include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace kl {
 
 // Attaches the input method to a QLineEdit, QTextEdit or QPlainTextEdit. Safe to call once per box.
 void attachWubiInput(QWidget *textBox);
+
+// Key presses the input method takes never reach the box's keyPressEvent (as with a system input
+// method through Qt). A window that counts keystrokes can hear of them here; one listener per box.
+void setWubiKeyListener(QWidget *textBox, std::function<void(QKeyEvent *)> listener);
 
 // The table file of an edition (86 or 98) in the program folder, and whether it is there. A
 // built-in layout whose table is missing is left out of the layout lists.

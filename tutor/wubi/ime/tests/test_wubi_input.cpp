@@ -196,10 +196,13 @@ TEST(WubiInput, PageKeysReachTheBoxOnlyWhenNothingIsTyped)
     QTest::keyClick(f.box, Qt::Key_PageUp);
     EXPECT_EQ(f.box->keys, (QList<int>{Qt::Key_PageDown, Qt::Key_PageUp}));
     f.box->keys.clear();
+    QList<int> taken; // what a window counting keystrokes hears instead
+    setWubiKeyListener(f.box, [&](QKeyEvent *e) { taken << e->key(); });
     QTest::keyClicks(f.box, "hh");
     QTest::keyClick(f.box, Qt::Key_PageDown); // pages the candidates instead
     QTest::keyClick(f.box, Qt::Key_Space);
     EXPECT_TRUE(f.box->keys.isEmpty());
+    EXPECT_EQ(taken, (QList<int>{Qt::Key_H, Qt::Key_H, Qt::Key_PageDown, Qt::Key_Space}));
     // Space took the first candidate of the second page.
     auto table = wbime::WubiTable::loadFile(wubiTablePath(86));
     ASSERT_TRUE(table);
