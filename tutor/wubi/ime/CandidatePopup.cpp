@@ -24,7 +24,10 @@ CandidatePopup::CandidatePopup()
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("WubiCandidates"));
-    hanziFont_ = QFont(QStringLiteral("WenQuanYi Micro Hei"));
+    // Rare characters of the tables are missing from the small font; larger CJK fonts, where
+    // installed, draw them.
+    hanziFont_.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                            QStringLiteral("AR PL UKai CN")});
     hanziFont_.setPixelSize(22);
     codeFont_ = QFont(QStringLiteral("DejaVu Sans Mono"));
     codeFont_.setStyleHint(QFont::Monospace);
