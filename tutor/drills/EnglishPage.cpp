@@ -123,15 +123,20 @@ EnglishPage::ChangeResult EnglishPage::change(int line, const QString &text, boo
         r.focusLine = line + 1;
     else {
         r.summary = summaryText(minutes_, seconds_, correct_);
+        r.pageDone = true;
         r.clockStopped = true;
-        resetCounters();
-        fillPage(true);
-        r.newPage = true;
-        r.focusLine = 0;
-        currentLine_ = 0;
+        clockRunning_ = false;
     }
     afterBackspace_ = false;
     return r;
+}
+
+void EnglishPage::finishPage()
+{
+    resetCounters();
+    fillPage(true);
+    currentLine_ = 0;
+    afterBackspace_ = false;
 }
 
 void EnglishPage::tick()

@@ -60,13 +60,17 @@ public:
         QString sound;           // sound file to play ("\zfcsright.WAV"), empty for none
         bool readOut = false;    // read readOutChar() aloud
         int focusLine = -1;      // move the focus to this line, -1 none
-        QString summary;         // page done: show this summary (modal) before the new page
-        bool newPage = false;    // page done: the model lines changed, the input lines are emptied
+        QString summary;         // page done: show this summary (modal), then call finishPage()
+        bool pageDone = false;
         bool clockStopped = false;
     };
     // Change of input line `line` to `text`. `sounds` is the "声音" box, `readAloud` the
     // "朗读当前字母" box.
     ChangeResult change(int line, const QString &text, bool sounds, bool readAloud);
+
+    // After the summary of a finished page: clock and counters back to 0, the next page (the
+    // window empties its input lines and puts the focus into line 0).
+    void finishPage();
 
     // A tick of the clock (every second).
     void tick();

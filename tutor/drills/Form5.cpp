@@ -1,9 +1,9 @@
 #include "Form5.h"
 
 #include "Audio.h"
-#include "DrillSummary.h"
 #include "KeyboardLayouts.h"
 #include "Paths.h"
+#include "Resultsub.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -274,16 +274,17 @@ void Form5::lineChanged(int i, const QString &text)
         readAloud();
     if (r.clockStopped)
         timer1_->stop();
-    if (!r.summary.isEmpty()) {
-        showDrillSummary(this, r.summary);
-        timer1_->stop();
-    }
-    if (r.newPage) {
-        renderPage();
-        emptyInputs();
-    }
     if (r.focusLine >= 0)
         focusLine(r.focusLine);
+    if (r.pageDone) {
+        // the finished page stays in view behind the summary; the next one follows its closing
+        Resultsub::showSummary(r.summary, this);
+        timer1_->stop();
+        page_.finishPage();
+        renderPage();
+        emptyInputs();
+        focusLine(0);
+    }
 }
 
 void Form5::readAloud()

@@ -409,9 +409,13 @@ TEST(EnglishPage, FocusMovesOnAtTheLastCharacterAndAPageEndsWithASummary)
     typeInto(page, 7, typed[7], last, &rs);
     const auto &end = rs.back();
     EXPECT_EQ(end.summary, QStringLiteral("总用时：2分5秒\r\n\r\n正确率：100%"));
-    EXPECT_TRUE(end.newPage);
+    EXPECT_TRUE(end.pageDone);
     EXPECT_TRUE(end.clockStopped);
-    EXPECT_EQ(end.focusLine, 0);
+    EXPECT_EQ(end.focusLine, -1);
+    // the finished page is still there while its summary shows
+    EXPECT_EQ(page.modelLine(7), last);
+    EXPECT_EQ(page.mark(7, 45), EnglishPage::Mark::Right);
+    page.finishPage();
     EXPECT_EQ(page.correctCount(), 0);
     EXPECT_EQ(page.minutes(), 0);
     EXPECT_EQ(page.seconds(), 0);

@@ -1,10 +1,10 @@
 // The fingering and English test windows driven through their widgets, with recording fakes for
 // sounds and speech.
 #include "Audio.h"
-#include "DrillSummary.h"
 #include "Form5.h"
 #include "Form6.h"
 #include "KeyboardLayouts.h"
+#include "Resultsub.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -74,7 +74,7 @@ protected:
     void TearDown() override
     {
         setAudioFactories({});
-        setSummaryPresenter({});
+        Resultsub::setShowHook({});
     }
 };
 
@@ -204,7 +204,7 @@ struct SummaryLog {
     QStringList texts;
     SummaryLog()
     {
-        setSummaryPresenter([this](QWidget *, const QString &t) { texts << t; });
+        Resultsub::setShowHook([this](const QString &t) { texts << t; });
     }
 };
 
@@ -229,6 +229,14 @@ TEST_F(DrillUi, EnglishPageTypedWithoutErrorGivesTheSummary)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_EQ(QApplication::focusWidget(), w.inputLine(0));
     const QString nextFirst = drills::englishPassage().mid(w.page().position() - 1, 46);
+    const QString lastLine = modelText(w, 7);
+    // while the summary shows, the finished page with its last line typed is still in view
+    QString shownBehind;
+    Resultsub::setShowHook([&](const QString &t) {
+        summaries.texts << t;
+        shownBehind = modelText(w, 7) + "|" + w.inputLine(7)->text();
+        EXPECT_FALSE(w.clockRunning());
+    });
     for (int i = 0; i < 8; ++i) {
         QLineEdit *in = w.inputLine(i);
         ASSERT_EQ(QApplication::focusWidget(), in) << i;
@@ -239,6 +247,7 @@ TEST_F(DrillUi, EnglishPageTypedWithoutErrorGivesTheSummary)
     }
     ASSERT_EQ(summaries.texts.size(), 1);
     EXPECT_EQ(summaries.texts.first(), QStringLiteral("总用时：2分5秒\r\n\r\n正确率：100%"));
+    EXPECT_EQ(shownBehind, lastLine + "|" + lastLine);
     EXPECT_EQ(modelText(w, 0), nextFirst);
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(w.inputLine(i)->text().isEmpty());
