@@ -1,4 +1,5 @@
 // keyloom: the Wubi typing tutor.
+#include "Competition.h"
 #include "DownVarlo.h"
 #include "Form2.h"
 #include "Form3.h"
@@ -25,6 +26,8 @@ int main(int argc, char **argv)
     windows.registerWindow(kl::kWblx, [] { return new kl::Wblx; });
     windows.registerWindow(kl::kForm2, [] { return new kl::Form2; });
     windows.registerWindow(kl::kDownVarlo, [] { return new kl::DownVarlo; });
+
+    kl::installCompetition();
 
     return kl::startTutor();
 }

@@ -1,6 +1,9 @@
 #include "Competition.h"
 
 #include "Form3.h"
+#ifdef KL_HAVE_ARTICLE_WINDOW
+#include "Form2.h"
+#endif
 #include "Loadin.h"
 #include "Result.h"
 
@@ -31,6 +34,10 @@ void installCompetitionMenu()
 
 void installCompetition()
 {
+#ifdef KL_HAVE_ARTICLE_WINDOW
+    // The end of each competition test in the article window shows the records modally.
+    Form2::setCompetitionRecordsHandler([](QWidget *parent) { showRecords(parent); });
+#endif
     // The menu host is made by startTutor(); its menus are filled once the event loop runs,
     // before the user can open them.
     QTimer::singleShot(0, [] { installCompetitionMenu(); });
