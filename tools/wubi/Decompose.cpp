@@ -237,6 +237,13 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
             r = pick(u"厂");
         else
             r = pick(u"丆");
+    } else if (s == QLatin1String("szssh") && pick(u"皿") && pick(u"罒")) {
+        // 罒 sits on top of what follows (罗 德); 皿 is the base, nothing is written under it.
+        bool under = false;
+        for (int i = strokes.last() + 1; i < m.size(); ++i)
+            if (!m[i].isEmpty() && m[i][m[i].size() / 2].y() < box.top() - 0.1 * box.height())
+                under = true;
+        r = under ? pick(u"罒") : pick(u"皿");
     } else if (s == QLatin1String("nzn") && pick(u"辶") && pick(u"之")) {
         r = strokes.first() == 0 ? pick(u"之") : pick(u"辶"); // 辶 closes a character, 之 opens it
     } else if (s == QLatin1String("z") && strokes.size() == 1) {

@@ -108,3 +108,35 @@ TEST(WubiDecompose, SameStrokesOnOneKeyAreToldApartByShape)
     EXPECT_EQ(b.parts[1].radical->shape, QStringLiteral("儿"));
     EXPECT_NE(a.parts[1].digit, b.parts[1].digit);
 }
+
+TEST(WubiDecompose, NetOnTopAndDishAtTheBaseAreToldApartByPlace)
+{
+    const QList<Radical> chart = chartOf("f 土 hsh\nl 皿 szssh\nl 罒 szssh\n");
+    const Decomposer dec(chart);
+    // The five strokes of the net/dish drawn in a box from (x0, y0) to (x0 + 600, y0 + h).
+    auto box = [](double y0, double h) {
+        return Medians{{{200, y0 + h}, {200, y0}}, {{200, y0 + h}, {800, y0 + h}, {800, y0}},
+                       {{400, y0 + h}, {400, y0}}, {{600, y0 + h}, {600, y0}}, {{200, y0}, {800, y0}}};
+    };
+    auto earth = [](double y0) {
+        return Medians{{{300, y0 + 300}, {700, y0 + 300}}, {{500, y0 + 400}, {500, y0}}, {{200, y0}, {800, y0}}};
+    };
+    struct Case {
+        const char *code;
+        const char *strokes;
+        Medians m;
+        int netPart;
+        const char16_t *shape;
+    };
+    const Case cases[] = {
+        // 罒 above 土, like 罡: strokes follow under it.
+        {"lfd", "szsshhsh", box(650, 250) + earth(100), 0, u"罒"},
+        // 土 above 皿, like 盐's base: nothing under it.
+        {"fld", "hshszssh", earth(550) + box(100, 300), 1, u"皿"},
+    };
+    for (const Case &c : cases) {
+        const Split s = dec.split(QChar(u'X'), QString::fromLatin1(c.code), {QString::fromLatin1(c.strokes)}, c.m);
+        ASSERT_TRUE(s.ok()) << c.code;
+        EXPECT_EQ(s.parts[c.netPart].radical->shape, QString::fromUtf16(c.shape)) << c.code;
+    }
+}
