@@ -28,7 +28,10 @@ DownVarlo::DownVarlo(QWidget *parent)
         if (ok && pageView()->currentAddress() == controller_->pagePath())
             controller_->reapplyAnchors();
     });
-    connect(controller_, &DownloadController::pageWritten, this, [this](const QString &path) { pageView()->navigate(path); });
+    connect(controller_, &DownloadController::pageWritten, this, [this](const QString &path) {
+        pageWritten_ = true;
+        pageView()->navigate(path);
+    });
     connect(controller_, &DownloadController::captionChanged, this, [this](const QString &suffix) {
         captionSuffix_ = suffix;
         refreshCaption();
@@ -47,6 +50,13 @@ void DownVarlo::statusText(const QString &text)
 {
     if (text == QStringLiteral("sorvandown"))
         controller_->pageButton();
+}
+
+void DownVarlo::showEvent(QShowEvent *e)
+{
+    MainFrame::showEvent(e);
+    if (pageWritten_ && pageView()->currentAddress() != controller_->pagePath())
+        pageView()->navigate(controller_->pagePath());
 }
 
 void DownVarlo::closeEvent(QCloseEvent *e)

@@ -22,6 +22,9 @@ public:
 protected:
     // Closing only hides the window; the program ends one second later.
     void closeEvent(QCloseEvent *e) override;
+    // The frame shows the opening page on the first show; a page written while the window was
+    // still hidden (a transfer resumed in the background) must win.
+    void showEvent(QShowEvent *e) override;
 
 private:
     void statusText(const QString &text);
@@ -29,6 +32,7 @@ private:
     DownloadController *controller_;
     QString captionSuffix_;
     bool ending_ = false;
+    bool pageWritten_ = false;
 };
 
 } // namespace kl

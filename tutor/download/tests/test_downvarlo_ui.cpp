@@ -67,6 +67,18 @@ TEST_F(DownVarloUi, FilesGoToTheUserFolder)
     EXPECT_EQ(w.pageView()->objectName(), QStringLiteral("WebBrowser1"));
 }
 
+TEST_F(DownVarloUi, PageWrittenWhileHiddenIsShownOnTheFirstShow)
+{
+    DownVarlo w;
+    w.setAttribute(Qt::WA_DontShowOnScreen);
+    QSignalSpy written(w.controller(), &DownloadController::pageWritten);
+    ASSERT_TRUE(written.wait(5000));
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.pageView()->currentAddress(), w.controller()->pagePath());
+    w.hide();
+}
+
 TEST_F(DownVarloUi, PageButtonRunsThroughTheStatusText)
 {
     server.intervalMs = 1000000; // first chunk only: the transfer stays open
