@@ -135,6 +135,7 @@ ArticleJudge::Outcome ArticleJudge::judge(const QString &inputIn, bool resetCoun
 
 void ArticleJudge::markNext()
 {
+    ++markSerial_;
     markedLength_ = 0;
     expectedText_.clear();
     if (typedPos_ < 0 || typedPos_ >= kCells)

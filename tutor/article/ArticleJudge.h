@@ -70,6 +70,8 @@ public:
     void setWordLookup(std::function<bool(const QString &)> lookup) { wordLookup_ = std::move(lookup); }
     void setWordHints(bool on) { wordHints_ = on; }
     int markedLength() const { return markedLength_; }
+    // Goes up by one at every marking, so that the window can tell a new marking from a repaint.
+    unsigned markSerial() const { return markSerial_; }
 
     // Forgets the typed part without changing the counts (the page was turned or changed).
     void forgetInput();
@@ -90,6 +92,7 @@ private:
     int lastLen_ = 0;
     QString expectedText_;
     int markedLength_ = 0;
+    unsigned markSerial_ = 0;
     bool wordHints_ = false;
     std::function<bool(const QString &)> wordLookup_;
 };

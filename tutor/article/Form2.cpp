@@ -2,6 +2,7 @@
 
 #include "Audio.h"
 #include "Captions.h"
+#include "Form2Hints.h"
 #include "Form3.h"
 #include "KeyboardLayouts.h"
 #include "Messages.h"
@@ -137,6 +138,7 @@ Form2::Form2(QWidget *parent)
     serif_ = serifFamily();
     shownState_.fill(-1);
     buildPanel();
+    hints_ = std::make_unique<Form2Hints>(*this, cells_);
 
     session_->playFeedback = [this](FeedbackSound s) {
         if (sounds_)
@@ -291,6 +293,7 @@ void Form2::buildPanel()
     inFont.setBold(true);
     text3_->setFont(inFont);
     text3_->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 128, 128); background: white; }"));
+    text3_->reserveBottom(px(6630 - 6000));
     connect(text3_, &QPlainTextEdit::textChanged, this, &Form2::onInputChanged);
     connect(text3_, &ArticleInputBox::pasteKeyPressed, this, [this] {
         session_->keyDown(true);
@@ -300,12 +303,14 @@ void Form2::buildPanel()
     connect(text3_, &ArticleInputBox::keyWentDown, this, [this](QKeyEvent *e) {
         if (!e->matches(QKeySequence::Paste))
             session_->keyDown(false);
+        hints_->keyDown(e);
         if (competitionMode)
             testFigures[6] = session_->clock.keyCount;
     });
-    connect(text3_, &ArticleInputBox::keyWentUp, this, [this](QKeyEvent *) {
+    connect(text3_, &ArticleInputBox::keyWentUp, this, [this](QKeyEvent *e) {
         session_->keyUp();
         refresh();
+        hints_->keyUp(e);
     });
 #ifdef KL_HAVE_WUBI_IME
     attachWubiInput(text3_);
@@ -382,7 +387,7 @@ void Form2::buildPanel()
     // Test box.
     auto *frame3 = new QFrame(p);
     frame3->setObjectName(QStringLiteral("Frame3"));
-    frame3->setGeometry(pxRect(720, 7380, 10860, 720));
+    frame3->setGeometry(pxRect(720, 7380, 6000, 720)); // Frame4 of the effects lies beside it
     frame3->setFrameShape(QFrame::StyledPanel);
     label17_ = new QLabel(QStringLiteral("测试："), frame3);
     label17_->setObjectName(QStringLiteral("Label17"));
@@ -409,7 +414,7 @@ void Form2::buildPanel()
     for (int i = 0; i < 4; ++i) {
         auto *o = new QRadioButton(QString::fromUtf8(optText[i]), frame3);
         o->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        o->setGeometry(px(4200 + 1500 * i), px(165), px(1350), px(390));
+        o->setGeometry(px(2520 + 860 * i), px(165), px(840), px(390));
         o->setFont(tf);
         o->setFocusPolicy(Qt::NoFocus);
         connect(o, &QRadioButton::clicked, this, [this, i] { chooseMode(i); });
@@ -475,6 +480,7 @@ void Form2::loadWindow()
     });
     session_->judge.markNext();
     loaded_ = true;
+    hints_->afterLoad();
     refresh();
 }
 
@@ -599,7 +605,9 @@ void Form2::onInputChanged()
 {
     if (syncing_)
         return;
+    hints_->beforeInput(text3_->toPlainText());
     session_->inputChanged(text3_->toPlainText());
+    hints_->afterInput();
     refresh();
 }
 
@@ -634,12 +642,16 @@ void Form2::syncTimers()
 void Form2::refresh()
 {
     syncInput();
+    if (hints_)
+        hints_->sync();
     const ArticleJudge &j = session_->judge;
     for (int k = 0; k < ArticleJudge::kCells; ++k) {
-        const int st = static_cast<int>(j.cellState(k));
+        CellColours cc = cellColours(j.cellState(k));
+        if (hints_)
+            cc.text = hints_->cellTextColour(k, cc);
+        const qint64 st = (static_cast<qint64>(j.cellState(k)) << 32) | cc.text;
         QLabel *c = cells_[static_cast<size_t>(k)];
         if (shownState_[static_cast<size_t>(k)] != st) {
-            const CellColours cc = cellColours(j.cellState(k));
             QPalette pal = c->palette();
             pal.setColor(QPalette::Window, rgb(cc.background));
             pal.setColor(QPalette::WindowText, rgb(cc.text));
@@ -722,6 +734,7 @@ void Form2::unloadWindow()
     timer4_->stop();
     if (sounds_)
         sounds_->stop();
+    hints_->unload();
 }
 
 // ---- competition hooks ----

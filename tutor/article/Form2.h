@@ -20,6 +20,7 @@ class QMenu;
 namespace kl {
 
 class SoundPlayer;
+class Form2Hints;
 
 // The input box: no context menu, nothing gets in by pasting or dropping, Enter adds nothing.
 class ArticleInputBox : public QPlainTextEdit {
@@ -37,6 +38,10 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     bool canInsertFromMimeData(const QMimeData *) const override { return false; }
+public:
+    // Keeps the lowest lines of text clear of the hint area that lies over the box.
+    void reserveBottom(int pixels) { setViewportMargins(0, 0, 0, pixels); }
+protected:
     void insertFromMimeData(const QMimeData *) override {}
 };
 
@@ -51,6 +56,8 @@ public:
 
     ArticleSession &session() { return *session_; }
     ArticleInputBox *inputBox() const { return text3_; }
+    // Code hints, explosion effect and read-out.
+    Form2Hints &hints() { return *hints_; }
 
     // Sources (public so that tests can drive them like the mouse does).
     void chooseBook(int i);
@@ -97,8 +104,10 @@ private:
     std::unique_ptr<ArticleSession> session_;
     std::unique_ptr<articles::ArticleLibrary> library_;
     std::unique_ptr<SoundPlayer> sounds_;
+    std::unique_ptr<Form2Hints> hints_;
+    friend class Form2Hints;
     std::array<QLabel *, ArticleJudge::kCells> cells_{};
-    std::array<int, ArticleJudge::kCells> shownState_{};
+    std::array<qint64, ArticleJudge::kCells> shownState_{};
     std::array<QString, ArticleJudge::kCells> shownText_{};
     std::array<QWidget *, 6> paceBars_{};
     std::array<QRadioButton *, 4> options_{};

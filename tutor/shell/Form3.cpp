@@ -135,7 +135,7 @@ QPixmap Form3::keyboardChart(int edition)
 {
     const int e = edition == 0 ? 0 : 1;
     if (charts_[e].isNull())
-        charts_[e].load(programFile(e == 0 ? QStringLiteral("keyboard86.png") : QStringLiteral("keyboard98.png")));
+        charts_[e].load(programFile(e == 0 ? QStringLiteral("keychart86.png") : QStringLiteral("keychart98.png")));
     return charts_[e];
 }
 

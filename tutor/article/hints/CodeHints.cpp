@@ -1,0 +1,238 @@
+#include "CodeHints.h"
+
+#include "WubiLists.h"
+
+namespace kl::hints {
+
+namespace {
+
+bool isCodeLetter(QChar c)
+{
+    return c >= QLatin1Char('a') && c <= QLatin1Char('y');
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isHintLetter(QChar c)
+{
+    return c >= QLatin1Char('a') && c <= QLatin1Char('z');
+}
+
+} // namespace
+
+HintTables loadHintTables(const QString &wboption, bool competition, const QString &folder)
+{
+    HintTables t;
+    if (competition)
+        return t;
+    if (wboption == QStringLiteral("0"))
+        t.edition = wubi::Edition::Wubi86;
+    else if (wboption == QStringLiteral("1"))
+        t.edition = wubi::Edition::Wubi98;
+    else
+        return t;
+    t.tables = wubi::loadCodeTables(t.edition, true, folder);
+    t.loaded = true;
+    return t;
+}
+
+QString charCode(const HintTables &t, QChar ch)
+{
+    const QString &chars = t.chars();
+    const qsizetype at = ch.isNull() ? -1 : chars.indexOf(ch);
+    if (at < 0)
+        return {};
+    const qsizetype first = wubi::firstLevelQwerty().indexOf(ch);
+    if (first >= 0)
+        return QString(ch) + wubi::firstLevelQwertyLetters().at(first);
+    QString out(ch);
+    qsizetype p = at + 1;
+    if (p >= chars.size())
+        return out;
+    out += chars.at(p);
+    // Each further element is a digit (of the element before) followed by a letter.
+    for (int i = 0; i < 3; ++i) {
+        if (p + 2 >= chars.size())
+            break;
+        const QChar digit = chars.at(p + 1), letter = chars.at(p + 2);
+        if (digit > QLatin1Char('9') || letter > QLatin1Char('z'))
+            break;
+        out += letter;
+        p += 2;
+    }
+    return out;
+}
+
+QString wordEntry(const HintTables &t, const QString &word)
+{
+    if (word.size() < 2 || word.size() > 4)
+        return {};
+    return wubi::lookupWordCode(t.tables, word).value_or(QString());
+}
+
+CharClass classifyChar(QChar ch, wubi::Edition e)
+{
+    if (wubi::keyNamesMembership().contains(ch))
+        return CharClass::KeyName;
+    if (wubi::radicals(e).contains(ch))
+        return CharClass::Radical;
+    if (wubi::strokesMembership().contains(ch))
+        return CharClass::Stroke;
+    return CharClass::Plain;
+}
+
+bool hasIdentCode(QStringView code)
+{
+    const qsizetype n = std::min<qsizetype>(code.size(), 8);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = code[i];
+        if (isDigit(c))
+            continue;
+        if (!isCodeLetter(c))
+            return false;
+        if (i + 1 >= n || !isDigit(code[i + 1]))
+            return true;
+    }
+    return false;
+}
+
+QString wordRuleText(int wordLength)
+{
+    switch (wordLength) {
+    case 4:
+        return QStringLiteral("编码规则：四字词＝【一字首字根】+【二字首字根】+【三字首字根】+【四字首字根】");
+    case 3:
+        return QStringLiteral("编码规则：三字词＝【一字首字根】+【二字首字根】+【三字首字根】+【三字第二字根】");
+    case 2:
+        return QStringLiteral("编码规则：二字词＝【一字首字根】+【一字第二字根】+【二字首字根】+【二字第二字根】");
+    default:
+        return {};
+    }
+}
+
+std::optional<QString> charRuleText(int n, CharClass c, bool identCode)
+{
+    if (n == 2)
+        return QStringLiteral("编码规则：一级简码无明显规则，记熟即可。");
+    if (n < 3 || n > 5)
+        return std::nullopt;
+    if (c == CharClass::Stroke)
+        return QStringLiteral("编码规则：笔画字 ＝【本键】＋【本键】＋【L键】＋【L键】");
+    switch (n) {
+    case 5:
+        switch (c) {
+        case CharClass::KeyName:
+            return QStringLiteral("编码规则：四级键名字 ＝【本键】＋【本键】＋【本键】+【本键】");
+        case CharClass::Radical:
+            return QStringLiteral("编码规则：四级字根字 ＝【本键】＋【第一笔画】＋【第二笔画】+【末笔画】");
+        default:
+            return identCode ? QStringLiteral("编码规则：四级普通字 ＝【第一字根】＋【第二字根】＋【第三字根】＋【末笔识别码】")
+                             : QStringLiteral("编码规则：四级普通字 ＝【第一字根】＋【第二字根】＋【第三字根】＋【末字根】");
+        }
+    case 4:
+        switch (c) {
+        case CharClass::KeyName:
+            return QStringLiteral("编码规则：三级键名字 ＝【本键】＋【本键】＋【本键】＋空格");
+        case CharClass::Radical:
+            return QStringLiteral("编码规则：三级字根字 ＝【本键】＋【第一笔画】＋【第二笔画】＋空格");
+        default:
+            return identCode ? QStringLiteral("编码规则：三级普通字 ＝【第一字根】＋【第二字根】＋【末笔识别码】＋空格")
+                             : QStringLiteral("编码规则：三级普通字 ＝【第一字根】＋【第二字根】＋【第三字根】＋空格");
+        }
+    default: // 3
+        switch (c) {
+        case CharClass::KeyName:
+            return QStringLiteral("编码规则：二级键名字 ＝【本键】＋【本键】＋空格");
+        case CharClass::Radical:
+            return QStringLiteral("编码规则：二级字根字 ＝【键名键】＋【键名键】＋空格");
+        default:
+            return QStringLiteral("编码规则：二级普通字 ＝【第一字根】＋【第二字根】＋空格");
+        }
+    }
+}
+
+QList<PictureSlot> radicalPictures(QStringView code, wubi::Edition e)
+{
+    QList<PictureSlot> out;
+    int slot = 0;
+    const qsizetype n = std::min<qsizetype>(code.size(), 8);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = code[i];
+        if (isDigit(c))
+            continue;
+        if (!isCodeLetter(c))
+            break;
+        if (i + 1 < n && isDigit(code[i + 1])) {
+            const int cell = wubi::radicalIconCell(c, code[i + 1].unicode() - '0');
+            // a fifth element would take the last slot again
+            if (!out.isEmpty() && out.last().slot == slot)
+                out.last().cell = cell;
+            else
+                out.append({slot, cell});
+            if (slot < 3)
+                ++slot;
+        } else {
+            const int cell = wubi::identCodeCell(e, c);
+            if (!out.isEmpty() && out.last().slot == slot)
+                out.last().cell = cell;
+            else
+                out.append({slot, cell});
+            break;
+        }
+    }
+    return out;
+}
+
+RuleDisplay codingRule(const QString &hintText, const QString &decomp, wubi::Edition e)
+{
+    RuleDisplay d;
+    const QString h = hintText.left(8);
+    qsizetype firstLetter = -1;
+    for (qsizetype i = 0; i < h.size(); ++i)
+        if (isHintLetter(h.at(i))) {
+            firstLetter = i;
+            break;
+        }
+    // A text without code letters (a punctuation name shown while listening) is no hint: "空格"
+    // must not be taken for a two-character word.
+    if (firstLetter <= 0)
+        return d;
+    const QString w = h.left(firstLetter);
+    d.hint = true;
+    if (w.size() >= 2 && w.size() <= 4) {
+        d.rule = wordRuleText(static_cast<int>(w.size()));
+        d.radicalCode = wubi::wordCodeFromCharTable(decomp, w);
+        return d;
+    }
+    if (w.size() != 1)
+        return d;
+    d.radicalCode = wubi::lookupCharCode(decomp, w.at(0));
+    const int n = static_cast<int>(h.trimmed().size());
+    d.rule = charRuleText(n, classifyChar(w.at(0), e), hasIdentCode(d.radicalCode));
+    return d;
+}
+
+QString markerSign(int m)
+{
+    if (m < 1 || m > 20)
+        return {};
+    return QString(QChar(char16_t(0x2460 + m - 1)));
+}
+
+void addKeyMarkers(KeyMarkers &markers, const QString &hintText)
+{
+    int m = 1;
+    for (QChar c : hintText) {
+        if (c < QLatin1Char('a') || c > QLatin1Char('z'))
+            continue;
+        const int k = c.unicode() - 'a';
+        markers.timerOn[static_cast<size_t>(k)] = true;
+        markers.marks[static_cast<size_t>(k)] += markerSign(m);
+        ++m;
+    }
+}
+
+} // namespace kl::hints

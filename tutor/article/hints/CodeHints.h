@@ -1,0 +1,79 @@
+#pragma once
+// Code hints of the article window: the code text of the next character or word, the coding rule
+// it follows, the radical pictures of its code and the key markers of the keyboard window. No
+// widgets; the windows show what these functions say.
+#include "WubiCodes.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace kl::hints {
+
+// The tables the article window loads: the character table and the three word sections of the
+// edition. Empty tables find nothing.
+struct HintTables {
+    bool loaded = false;
+    wubi::Edition edition = wubi::Edition::Wubi86;
+    wubi::CodeTables tables;
+    const QString &chars() const { return tables.charCodes; }
+};
+
+// Loads the tables for a "wboption" value: only "0" (86) and "1" (98) load anything, and nothing
+// is loaded for a competition run. folder defaults to the program folder.
+HintTables loadHintTables(const QString &wboption, bool competition, const QString &folder = QString());
+
+// The hint text of one character: the character followed by its 1 to 4 code letters; a
+// first-level character gets its one letter. Empty when the character is not in the table.
+QString charCode(const HintTables &t, QChar ch);
+// The whole word record (word followed by its four letters) of a word of 2, 3 or 4 characters;
+// empty when the word is not in the tables.
+QString wordEntry(const HintTables &t, const QString &word);
+
+// Class of a single character for its coding rule.
+enum class CharClass { KeyName, Radical, Stroke, Plain };
+CharClass classifyChar(QChar ch, wubi::Edition e);
+
+// Whether a code text (letters with radical digits) ends in an identification letter: read from
+// its start, a letter without digit comes before anything that is neither a code letter nor a
+// digit.
+bool hasIdentCode(QStringView code);
+
+// Rule line of a word of 2, 3 or 4 characters.
+QString wordRuleText(int wordLength);
+// Rule line of a single character whose trimmed hint text is n characters long (2 to 5); nothing
+// for any other n (the rule line keeps its text).
+std::optional<QString> charRuleText(int n, CharClass c, bool identCode);
+
+// Radical pictures of a code text: up to four cells of the radical icon sheet, in order. A letter
+// with a digit gives its icon cell; a letter without digit gives the identification cell of its key
+// and ends the walk (cell 0, a key that is no identification key, shows no picture).
+struct PictureSlot {
+    int slot;
+    int cell;   // icon sheet cell, 0 = no picture
+};
+QList<PictureSlot> radicalPictures(QStringView code, wubi::Edition e);
+
+// What the rule display makes of a hint text after a key release.
+struct RuleDisplay {
+    bool hint = false;              // false: no hint, pictures hidden and nothing else changes
+    std::optional<QString> rule;    // the new rule line; nothing = keep the old one
+    QString radicalCode;            // the code text whose pictures are shown
+};
+// hintText: the hint box (only its first 8 characters count); decomp: the character table.
+RuleDisplay codingRule(const QString &hintText, const QString &decomp, wubi::Edition e);
+
+// Keyboard markers of a hint text: for each letter "a"–"z" in order, marker m ("①" for the
+// first, "②" for the second …) appended to the label of its key. Keys 0–25 are a–z; 26–29 are the
+// punctuation keys, never marked by a code.
+constexpr int kMarkerKeys = 30;
+struct KeyMarkers {
+    std::array<QString, kMarkerKeys> marks;
+    std::array<bool, kMarkerKeys> timerOn{};
+};
+QString markerSign(int m); // "①" for 1 … "⑳" for 20
+// Adds the markers of hintText to the existing ones (a key keeps what it had).
+void addKeyMarkers(KeyMarkers &markers, const QString &hintText);
+
+} // namespace kl::hints

@@ -1,0 +1,282 @@
+#include "Form9.h"
+
+#include "Form3.h"
+#include "FrameLogic.h"
+#include "Paths.h"
+#include "SettingsStore.h"
+#include "WubiPictures.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace kl {
+
+namespace {
+
+Form9 *g_loaded = nullptr;
+
+// 黑体 where present, otherwise the sans-serif CJK font.
+QString heiFamily()
+{
+    const QStringList families = QFontDatabase::families();
+    for (const QString &f : {QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("WenQuanYi Micro Hei"),
+                             QStringLiteral("Noto Sans CJK SC")})
+        if (families.contains(f))
+            return f;
+    return QString();
+}
+
+constexpr int kClientW = (11145 - 120) / kTwipsPerPixel;
+constexpr int kClientH = (7140 - 570) / kTwipsPerPixel;
+
+} // namespace
+
+Form9 *Form9::loaded()
+{
+    return g_loaded;
+}
+
+Form9 *Form9::instance(QWidget *articleWindow)
+{
+    if (!g_loaded)
+        new Form9(articleWindow);
+    return g_loaded;
+}
+
+Form9::Form9(QWidget *articleWindow)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      article_(articleWindow)
+{
+    g_loaded = this;
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("Keyloom（字根提示）："));
+    setFixedSize(kClientW, kClientH);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xC0));
+    setPalette(pal);
+    setFocusPolicy(Qt::StrongFocus);
+    const QString hei = heiFamily();
+
+    label1_ = new QLabel(this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    QFont big(hei);
+    big.setPointSizeF(42);
+    big.setBold(true);
+    label1_->setFont(big);
+    label1_->move(px(1320), px(840) - 20);
+
+    command1_ = new QPushButton(QStringLiteral("关　闭"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setGeometry(pxRect(8520, 960, 1695, 1095));
+    command1_->setFocusPolicy(Qt::NoFocus);
+    QFont bf(QStringLiteral("WenQuanYi Micro Hei"));
+    bf.setPointSizeF(10.5);
+    command1_->setFont(bf);
+    connect(command1_, &QPushButton::clicked, this, &QWidget::hide);
+
+    QFont small(QStringLiteral("WenQuanYi Micro Hei"));
+    small.setPointSizeF(10.5);
+    label4_ = new QLabel(QStringLiteral("字根拆分："), this);
+    label4_->setObjectName(QStringLiteral("Label4"));
+    label4_->setFont(small);
+    label4_->adjustSize();
+    label4_->move(px(1080), px(2040) - 4);
+    label4_->hide();
+    for (int i = 0; i < 4; ++i) {
+        auto *im = new QLabel(this);
+        im->setObjectName(QStringLiteral("Image2_%1").arg(i));
+        im->setGeometry(pxRect(2100 + 300 * i, 1980, 375, 375));
+        im->setScaledContents(true);
+        im->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgb(120, 160, 120);"));
+        im->hide();
+        image2_[static_cast<size_t>(i)] = im;
+    }
+    label2_ = new QLabel(QStringLiteral("编码规则：三级简码＝第一字根＋第二字根＋第三字根"), this);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setFont(small);
+    label2_->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    label2_->adjustSize();
+    label2_->move(px(1080), px(2400) + 2);
+    label2_->hide();
+
+    auto *line6 = new QFrame(this);
+    line6->setObjectName(QStringLiteral("Line6"));
+    line6->setFrameShape(QFrame::HLine);
+    line6->setGeometry(px(840), px(2910) - 1, px(10320 - 840), 2);
+    line6->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
+
+    image1_ = new QLabel(this);
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setGeometry(pxRect(900, 2880 + 60, 9375, 3375));
+    image1_->setAlignment(Qt::AlignCenter);
+
+    QFont markFont(hei);
+    markFont.setPointSizeF(18);
+    markFont.setBold(true);
+    for (int i = 0; i < form9::kMarks; ++i) {
+        auto *m = new QLabel(this);
+        m->setObjectName(QStringLiteral("Label3_%1").arg(i));
+        m->setFont(markFont);
+        m->setAlignment(Qt::AlignCenter);
+        m->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: transparent;"));
+        m->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m->setGeometry(pxRect(form9::designedMarkRect(i)));
+        label3_[static_cast<size_t>(i)] = m;
+        auto *t = new QTimer(this);
+        t->setObjectName(QStringLiteral("Timer1_%1").arg(i));
+        t->setInterval(500);
+        connect(t, &QTimer::timeout, this, [this, i] { markTick(i); });
+        timers_[static_cast<size_t>(i)] = t;
+    }
+
+    // Load: the character table and the chart of the edition, the two icon sheets.
+    edition_ = form9::editionOf(settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("0")));
+    if (edition_)
+        charTable_ = wubi::loadCharCodeTable(*edition_);
+    for (int e = 0; e < 2; ++e)
+        sheets_[e].load(programFile(wubi::radicalIconFileName(e == 0 ? wubi::Edition::Wubi86 : wubi::Edition::Wubi98)));
+    placeChart();
+}
+
+Form9::~Form9()
+{
+    if (g_loaded == this)
+        g_loaded = nullptr;
+}
+
+void Form9::placeChart()
+{
+    QPixmap chart;
+    if (edition_ && menuHost())
+        chart = menuHost()->keyboardChart(*edition_ == wubi::Edition::Wubi86 ? 0 : 1);
+    if (chart.isNull())
+        return;
+    const QPixmap scaled = chart.scaled(image1_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image1_->setPixmap(scaled);
+    // The marks sit on the keys of the chart as it is drawn.
+    const QPoint origin = image1_->pos() + QPoint((image1_->width() - scaled.width()) / 2, (image1_->height() - scaled.height()) / 2);
+    for (int i = 0; i < 26; ++i) {
+        const QRect key = form9::chartKeyRect(i, scaled.size());
+        if (!key.isEmpty())
+            label3_[static_cast<size_t>(i)]->setGeometry(key.translated(origin));
+    }
+}
+
+void Form9::enableMarkTimer(int i)
+{
+    if (i >= 0 && i < form9::kMarks)
+        timers_[static_cast<size_t>(i)]->start();
+}
+
+void Form9::showAndActivate()
+{
+    show();
+    raise();
+    activateWindow();
+    setFocus();
+}
+
+QLabel *Form9::articleLabel(const QString &name) const
+{
+    return article_ ? article_->findChild<QLabel *>(name) : nullptr;
+}
+
+void Form9::activated()
+{
+    label2_->show();
+    label4_->show();
+    const QLabel *hint = articleLabel(QStringLiteral("Label16"));
+    const QString T = hint ? hint->text() : QString();
+    label1_->setText(T);
+    label1_->adjustSize();
+    const form9::Explanation x = form9::explain(T, charTable_, edition_);
+    if (x.rule) {
+        label2_->setText(*x.rule);
+        label2_->adjustSize();
+    }
+    const QPixmap &sheet = sheets_[edition_ == wubi::Edition::Wubi98 ? 1 : 0];
+    for (const hints::PictureSlot &p : x.icons) {
+        if (p.cell <= 0 || sheet.isNull())
+            continue; // no picture for that key; the slot stays as it was
+        QLabel *im = image2_[static_cast<size_t>(p.slot)];
+        im->setPixmap(sheet.copy(wubi::radicalIconRect(p.cell)));
+        im->show();
+    }
+    // The marks show at once rather than half a second after the window opens.
+    for (int i = 0; i < form9::kMarks; ++i)
+        if (timers_[static_cast<size_t>(i)]->isActive())
+            markTick(i);
+}
+
+void Form9::deactivated()
+{
+    for (int i = 0; i < form9::kMarks; ++i) {
+        label3_[static_cast<size_t>(i)]->clear();
+        timers_[static_cast<size_t>(i)]->stop();
+        toggles_[static_cast<size_t>(i)] = 0;
+        if (QLabel *l = articleLabel(QStringLiteral("Label1_%1").arg(i)))
+            l->clear();
+    }
+    for (QLabel *im : image2_)
+        im->hide();
+}
+
+void Form9::markTick(int i)
+{
+    if (i < 0 || i >= form9::kMarks)
+        return;
+    QLabel *mark = label3_[static_cast<size_t>(i)];
+    int &toggle = toggles_[static_cast<size_t>(i)];
+    if (toggle != 0) {
+        mark->clear();
+        toggle = 0;
+        return;
+    }
+    const QLabel *src = articleLabel(QStringLiteral("Label1_%1").arg(i));
+    mark->setText(src ? src->text() : QString());
+    mark->raise();
+    toggle = form9::toggleValue(settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wbtxit"), QStringLiteral("0")));
+}
+
+bool Form9::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        activated();
+    else if (e->type() == QEvent::WindowDeactivate)
+        deactivated();
+    return QWidget::event(e);
+}
+
+void Form9::keyReleaseEvent(QKeyEvent *e)
+{
+    if (!e->isAutoRepeat())
+        hide();
+    QWidget::keyReleaseEvent(e);
+}
+
+void Form9::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    placeWindow();
+}
+
+void Form9::placeWindow()
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect avail = s->geometry();
+    const int outerH = frameGeometry().height() > height() ? frameGeometry().height() : height() + px(570);
+    int top = (avail.height() - outerH) / 2 - px(1000);
+    if (top < 1)
+        top = px(120);
+    move(avail.x() + (avail.width() - frameGeometry().width()) / 2, avail.y() + top);
+}
+
+} // namespace kl

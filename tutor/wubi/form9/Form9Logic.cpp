@@ -1,0 +1,109 @@
+#include "Form9Logic.h"
+
+#include "WubiLists.h"
+
+#include <cstring>
+
+namespace kl::form9 {
+
+std::optional<wubi::Edition> editionOf(const QString &wboption)
+{
+    if (wboption == QStringLiteral("0"))
+        return wubi::Edition::Wubi86;
+    if (wboption == QStringLiteral("1"))
+        return wubi::Edition::Wubi98;
+    return std::nullopt;
+}
+
+namespace {
+
+bool isHanziAt(const QString &t, int pos) // pos counted from 1
+{
+    return pos <= t.size() && t.at(pos - 1) > QLatin1Char('z');
+}
+
+} // namespace
+
+Explanation explain(const QString &T, const QString &charTable, std::optional<wubi::Edition> e)
+{
+    Explanation x;
+    if (isHanziAt(T, 4))
+        x.hanzi = 4;
+    else if (isHanziAt(T, 3))
+        x.hanzi = 3;
+    else if (isHanziAt(T, 2))
+        x.hanzi = 2;
+    else if (isHanziAt(T, 1))
+        x.hanzi = 1;
+    if (x.hanzi == 0)
+        return x;
+    if (x.hanzi >= 2) {
+        x.rule = hints::wordRuleText(x.hanzi);
+        x.codeText = wubi::wordCodeFromCharTable(charTable, QStringView(T).left(x.hanzi));
+    } else {
+        const QChar h = T.at(0);
+        x.codeText = wubi::lookupCharCode(charTable, h);
+        hints::CharClass c = hints::CharClass::Plain;
+        if (wubi::keyNamesMembership().contains(h))
+            c = hints::CharClass::KeyName;
+        else if (e && wubi::radicals(*e).contains(h))
+            c = hints::CharClass::Radical;
+        else if (wubi::strokesMembership().contains(h))
+            c = hints::CharClass::Stroke;
+        x.rule = hints::charRuleText(static_cast<int>(T.trimmed().size()), c, hints::hasIdentCode(x.codeText));
+    }
+    if (e)
+        x.icons = hints::radicalPictures(x.codeText, *e);
+    return x;
+}
+
+QRect chartKeyRect(int i, const QSize &chartSize)
+{
+    // The chart generator's layout: keys of 136 pixels with gaps of 8 and a margin of 12, the
+    // rows indented by a third and by one and a half keys.
+    constexpr int key = 136, gap = 8, margin = 12;
+    static const char *rows[3] = {"qwertyuiop", "asdfghjkl", "xcvbnm"};
+    constexpr int indent[3] = {0, key / 3, key * 2 / 3 + key / 2};
+    constexpr int designedWidth = margin * 2 + 10 * (key + gap) - gap;
+    if (i < 0 || i >= 26 || chartSize.isEmpty())
+        return {};
+    const char letter = static_cast<char>('a' + i);
+    for (int r = 0; r < 3; ++r) {
+        const char *p = std::strchr(rows[r], letter);
+        if (!p)
+            continue;
+        const int col = static_cast<int>(p - rows[r]);
+        // a chart drawn at another size is scaled evenly
+        const double s = chartSize.width() / double(designedWidth);
+        return QRect(qRound((margin + indent[r] + col * (key + gap)) * s), qRound((margin + r * (key + gap)) * s),
+                     qRound(key * s), qRound(key * s));
+    }
+    return {};
+}
+
+QRect designedMarkRect(int i)
+{
+    static const char *rows[3] = {"qwertyuiop", "asdfghjkl;", "zxcvbnm,./"};
+    static const int lefts[10] = {960, 1920, 2880, 3720, 4680, 5640, 6600, 7440, 8400, 9360};
+    static const int tops[3] = {3360, 4440, 5520};
+    if (i < 0 || i >= kMarks)
+        return {};
+    const char ch = i < 26 ? static_cast<char>('a' + i) : ";,./"[i - 26];
+    for (int r = 0; r < 3; ++r) {
+        const char *p = std::strchr(rows[r], ch);
+        if (p)
+            return QRect(lefts[p - rows[r]], tops[r], 855, r == 0 ? 735 : 855);
+    }
+    return {};
+}
+
+int toggleValue(const QString &wbtxit)
+{
+    bool ok = false;
+    const double v = wbtxit.trimmed().toDouble(&ok);
+    if (ok)
+        return v == 0 ? 0 : 1;
+    return wbtxit.trimmed().isEmpty() ? 0 : 1;
+}
+
+} // namespace kl::form9

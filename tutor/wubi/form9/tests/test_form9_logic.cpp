@@ -1,0 +1,123 @@
+// The radical hint window's reading of a hand-over: kind, rule line, code text and icons; the
+// place of the marks on the chart; the blink toggle.
+#include "Form9Logic.h"
+
+#include <gtest/gtest.h>
+
+using namespace kl;
+using namespace kl::form9;
+
+namespace {
+
+const QString kTable = QStringLiteral("码d1c0g中k0h0k华w0x0f0j0人w0w0w0w0民n0a1人国l0g0y1i0一g0g0l0l0金q0q0q0q0八w3t2y6");
+
+} // namespace
+
+TEST(Form9Logic, KindFollowsCharacters4321)
+{
+    struct Case {
+        QString T;
+        int hanzi;
+        const char *rule;
+        QString code;
+    } cases[] = {
+        {QStringLiteral("中华人民khwn"), 4, "编码规则：四字词＝【一字首字根】+【二字首字根】+【三字首字根】+【四字首字根】",
+         QStringLiteral("k0w0w0n0")},
+        {QStringLiteral("中华人kwwa"), 3, "编码规则：三字词＝【一字首字根】+【二字首字根】+【三字首字根】+【三字第二字根】",
+         QStringLiteral("k0w0w0w0")},
+        {QStringLiteral("中国khlg"), 2, "编码规则：二字词＝【一字首字根】+【一字第二字根】+【二字首字根】+【二字第二字根】",
+         QStringLiteral("k0h0l0g0")},
+        {QStringLiteral("码dcg"), 1, "编码规则：三级普通字 ＝【第一字根】＋【第二字根】＋【末笔识别码】＋空格",
+         QStringLiteral("d1c0g中k0")},
+        {QStringLiteral("国lgyi"), 1, "编码规则：四级普通字 ＝【第一字根】＋【第二字根】＋【第三字根】＋【末字根】",
+         QStringLiteral("l0g0y1i0")},
+        {QStringLiteral("金qqqq"), 1, "编码规则：四级键名字 ＝【本键】＋【本键】＋【本键】+【本键】",
+         QStringLiteral("q0q0q0q0")},
+        {QStringLiteral("八wty"), 1, "编码规则：三级字根字 ＝【本键】＋【第一笔画】＋【第二笔画】＋空格",
+         QStringLiteral("w3t2y6")},
+        {QStringLiteral("一g"), 1, "编码规则：一级简码无明显规则，记熟即可。", QStringLiteral("g0g0l0l0")},
+        {QStringLiteral("abc"), 0, nullptr, QString()},
+        {QString(), 0, nullptr, QString()},
+    };
+    for (const Case &c : cases) {
+        const Explanation x = explain(c.T, kTable, wubi::Edition::Wubi86);
+        EXPECT_EQ(x.hanzi, c.hanzi) << c.T.toStdString();
+        if (c.rule)
+            EXPECT_EQ(x.rule.value_or(QString()), QString::fromUtf8(c.rule)) << c.T.toStdString();
+        else
+            EXPECT_FALSE(x.rule.has_value()) << c.T.toStdString();
+        EXPECT_EQ(x.codeText, c.code) << c.T.toStdString();
+    }
+}
+
+TEST(Form9Logic, IconsOneperHanziAndTheIdentificationIconLast)
+{
+    const Explanation word = explain(QStringLiteral("中华人民khwn"), kTable, wubi::Edition::Wubi86);
+    ASSERT_EQ(word.icons.size(), 4);
+    const int wordCells[4] = {100, 220, 220, 130};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(word.icons[i].slot, i);
+        EXPECT_EQ(word.icons[i].cell, wordCells[i]);
+    }
+    const Explanation ma = explain(QStringLiteral("码dcg"), kTable, wubi::Edition::Wubi86);
+    ASSERT_EQ(ma.icons.size(), 3);
+    EXPECT_EQ(ma.icons[0].cell, 31);
+    EXPECT_EQ(ma.icons[1].cell, 20);
+    EXPECT_EQ(ma.icons[2].cell, 64); // identification picture of g, last
+    EXPECT_EQ(explain(QStringLiteral("码dcg"), kTable, wubi::Edition::Wubi98).icons[2].cell, 66);
+}
+
+TEST(Form9Logic, NoEditionMeansNoIconsAndNoRadicalClass)
+{
+    const Explanation x = explain(QStringLiteral("八wty"), kTable, std::nullopt);
+    EXPECT_TRUE(x.icons.isEmpty());
+    EXPECT_EQ(x.rule.value_or(QString()), QStringLiteral("编码规则：三级普通字 ＝【第一字根】＋【第二字根】＋【第三字根】＋空格"));
+    // a hanzi missing from the table: no icons, the rule by its length alone
+    const Explanation y = explain(QStringLiteral("字pbf"), kTable, wubi::Edition::Wubi86);
+    EXPECT_TRUE(y.icons.isEmpty());
+    EXPECT_EQ(y.rule.value_or(QString()), QStringLiteral("编码规则：三级普通字 ＝【第一字根】＋【第二字根】＋【第三字根】＋空格"));
+    EXPECT_EQ(editionOf(QStringLiteral("0")), wubi::Edition::Wubi86);
+    EXPECT_EQ(editionOf(QStringLiteral("1")), wubi::Edition::Wubi98);
+    EXPECT_FALSE(editionOf(QStringLiteral("2")).has_value());
+}
+
+TEST(Form9Logic, MarksSitOnTheChartKeys)
+{
+    const QSize designed(1456, 448);
+    EXPECT_EQ(chartKeyRect('q' - 'a', designed), QRect(12, 12, 136, 136));
+    EXPECT_EQ(chartKeyRect('w' - 'a', designed), QRect(156, 12, 136, 136));
+    EXPECT_EQ(chartKeyRect('a' - 'a', designed), QRect(57, 156, 136, 136));
+    EXPECT_EQ(chartKeyRect('x' - 'a', designed), QRect(170, 300, 136, 136));
+    EXPECT_EQ(chartKeyRect('m' - 'a', designed), QRect(170 + 5 * 144, 300, 136, 136));
+    EXPECT_TRUE(chartKeyRect('z' - 'a', designed).isEmpty());
+    EXPECT_TRUE(chartKeyRect(26, designed).isEmpty());
+    // a chart scaled to half keeps its keys in place
+    EXPECT_EQ(chartKeyRect('q' - 'a', QSize(728, 224)), QRect(6, 6, 68, 68));
+    // every key of the chart lies inside the picture and no two overlap
+    for (int i = 0; i < 26; ++i) {
+        const QRect a = chartKeyRect(i, designed);
+        if (a.isEmpty())
+            continue;
+        EXPECT_TRUE(QRect(QPoint(0, 0), designed).contains(a)) << i;
+        for (int j = i + 1; j < 26; ++j)
+            EXPECT_FALSE(a.intersects(chartKeyRect(j, designed))) << i << " " << j;
+    }
+}
+
+TEST(Form9Logic, DesignedMarkPlaces)
+{
+    EXPECT_EQ(designedMarkRect('q' - 'a'), QRect(960, 3360, 855, 735));
+    EXPECT_EQ(designedMarkRect('l' - 'a'), QRect(8400, 4440, 855, 855));
+    EXPECT_EQ(designedMarkRect('z' - 'a'), QRect(960, 5520, 855, 855));
+    EXPECT_EQ(designedMarkRect(26), QRect(9360, 4440, 855, 855));
+    EXPECT_EQ(designedMarkRect(29), QRect(9360, 5520, 855, 855));
+}
+
+TEST(Form9Logic, BlinkToggle)
+{
+    EXPECT_EQ(toggleValue(QStringLiteral("0")), 0);
+    EXPECT_EQ(toggleValue(QString()), 0);
+    EXPECT_EQ(toggleValue(QStringLiteral("1")), 1);
+    EXPECT_EQ(toggleValue(QStringLiteral("-3")), 1);
+    EXPECT_EQ(toggleValue(QStringLiteral("yes")), 1);
+}
