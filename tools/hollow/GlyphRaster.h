@@ -28,6 +28,7 @@ struct RegionPlan {
     QList<int> rest;
     int slices = 0;
     QString how; // "split", "strokes" or "slices", for the summary
+    friend bool operator==(const RegionPlan &, const RegionPlan &) = default;
 };
 
 struct HollowPicture {

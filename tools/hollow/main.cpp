@@ -139,6 +139,7 @@ RegionPlan planRegions(const CharElements &ce, int strokeCount)
 
 struct Made {
     bool hasOutline = false;
+    RegionPlan plan;
     HollowGlyph record;
     hollowgen::HollowPicture picture;
     QByteArray png;
@@ -203,11 +204,14 @@ int main(int argc, char **argv)
     std::vector<QList<QPainterPath>> strokes(hollow86.size());
     parallelFor(int(hollow86.size()), [&](int i) { strokes[i] = wubigen::readOutline(outlines, hollow86[i]).strokes; });
 
+    std::fprintf(stderr, "hollowgen: outlines at %lld ms\n", qlonglong(clock.elapsed()));
     const auto pinyin = wubigen::readPinyin(arg("pinyin"));
-    const auto essay = wubigen::readEssay(arg("essay"));
     const auto rime86 = wubigen::readRimeTable(arg("rime86"));
 
+    std::fprintf(stderr, "hollowgen: inputs at %lld ms\n", qlonglong(clock.elapsed()));
     bool failed = false;
+    // Pictures of the 86 run by hanzi: the 98 run reuses those whose regions come out the same.
+    QHash<QChar, Made> first;
     for (Edition ed : {Edition::Wubi86, Edition::Wubi98}) {
         const QString name = editionName(ed);
         const ElementTable parts = loadElementStrokes(ed, dataDir);
@@ -243,6 +247,8 @@ int main(int argc, char **argv)
             for (QChar h : hollowChars)
                 if (!inGlyphs.contains(h) && !strokes[slot.value(h)].isEmpty())
                     more.append(h);
+            // Word frequencies are read only here: the lessons usually fill the list on their own.
+            const auto essay = wubigen::readEssay(arg("essay"));
             std::stable_sort(more.begin(), more.end(), [&](QChar x, QChar y) {
                 return essay.value(QString(x)) > essay.value(QString(y));
             });
@@ -259,6 +265,9 @@ int main(int argc, char **argv)
             return slot.value(x) < slot.value(y);
         });
 
+        const QSet<QChar> glyphSet(glyphChars.cbegin(), glyphChars.cend());
+        std::fprintf(stderr, "hollowgen %s: lists at %lld ms\n", qPrintable(name), qlonglong(clock.elapsed()));
+
         // Regions, pictures and records.
         std::vector<Made> made(hollowChars.size());
         parallelFor(int(hollowChars.size()), [&](int i) {
@@ -273,14 +282,27 @@ int main(int argc, char **argv)
                 return;
             m.hasOutline = true;
             const RegionPlan plan = planRegions(ce, int(st.size()));
+            m.plan = plan;
             m.how = plan.how;
+            const auto again = first.constFind(h);
+            if (again != first.cend() && again->plan == plan && !again->png.isEmpty()) {
+                m.picture = again->picture;
+                m.png = again->png;
+                m.record.regions = again->record.regions;
+                return;
+            }
             m.picture = hollowgen::drawHollow(st, plan);
             for (int r = 0; r < kHollowRegions; ++r)
                 for (const QPoint &p : m.picture.seeds[r])
                     m.record.regions[r].append(QPoint(p.x() * kTwipsPerPixel + 7, p.y() * kTwipsPerPixel + 7));
-            if (inGlyphs.contains(h) || glyphChars.contains(h))
+            if (glyphSet.contains(h))
                 m.png = hollowgen::encodePicture(m.picture.image);
         });
+
+        if (ed == Edition::Wubi86)
+            for (int i = 0; i < hollowChars.size(); ++i)
+                if (!made[i].png.isEmpty())
+                    first.insert(hollowChars[i], made[i]);
 
         // Files.
         QByteArray table;
@@ -301,6 +323,7 @@ int main(int argc, char **argv)
             || !writeFileAtomically(out + '/' + hollowListFileName(ed), formatHollowLists({glyphChars, hollowChars})))
             die(QStringLiteral("cannot write the %1 files to %2").arg(name, out));
 
+        std::fprintf(stderr, "hollowgen %s: pictures at %lld ms\n", qPrintable(name), qlonglong(clock.elapsed()));
         // The check reads back what was written and fills every region from its seeds.
         GlyphImages images;
         images.set(glyphChars, parseGlyphIndex(*readWholeFile(indexFile)), storeFile);
@@ -320,7 +343,7 @@ int main(int argc, char **argv)
             }
             if (!m.hasOutline)
                 return;
-            QImage img = inGlyphs.contains(h) || glyphChars.contains(h) ? images.image(h) : m.picture.image;
+            QImage img = glyphSet.contains(h) ? images.image(h) : m.picture.image;
             img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             if (img.size() != QSize(hollowgen::kImageWidth, hollowgen::kImageHeight) || img != m.picture.image) {
                 problems[i] = QStringLiteral("stored picture differs");
@@ -338,15 +361,18 @@ int main(int argc, char **argv)
                     floodFill(img, p, marks[r]);
                 }
             const QImage &orig = m.picture.image;
-            for (int y = 0; y < img.height(); ++y)
+            for (int y = 0; y < img.height(); ++y) {
+                const QRgb *got = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+                const QRgb *was = reinterpret_cast<const QRgb *>(orig.constScanLine(y));
                 for (int x = 0; x < img.width(); ++x) {
                     const int want = m.picture.fillable[y * hollowgen::kImageWidth + x];
-                    const QRgb expect = want ? marks[want - 1] : orig.pixel(x, y);
-                    if (img.pixel(x, y) != expect) {
+                    const QRgb expect = want ? marks[want - 1] : was[x];
+                    if (got[x] != expect) {
                         problems[i] = QStringLiteral("pixel %1,%2 filled wrongly (region %3)").arg(x).arg(y).arg(want);
                         return;
                     }
                 }
+            }
         });
         for (int i = 0; i < hollowChars.size(); ++i) {
             const Made &m = made[i];

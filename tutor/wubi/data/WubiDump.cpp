@@ -1,5 +1,6 @@
 // wubi-dump 86|98   one line per GB2312 hanzi: hanzi, code, radical elements with their strokes
 // wubi-dump --summary   counts per edition
+// wubi-dump --glyph-chars 86|98, --hollow-chars 86|98   the character lists of hollow mode, one line
 #include "FileUtil.h"
 #include "Paths.h"
 #include "TextCodec.h"
@@ -152,6 +153,19 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: wubi-dump 86 | 98 | --summary\n");
+    if ((arg == QLatin1String("--glyph-chars") || arg == QLatin1String("--hollow-chars")) && argc > 2) {
+        // The lists ship beside the hollow-mode files: line 1 the glyph images, line 2 the fill records.
+        const QString ed = QString::fromLocal8Bit(argv[2]);
+        const auto data = readWholeFile(programFile(QStringLiteral("hollowchars%1.txt").arg(ed)));
+        if ((ed != QLatin1String("86") && ed != QLatin1String("98")) || !data) {
+            std::fprintf(stderr, "wubi-dump: no hollow-mode lists for edition %s\n", argv[2]);
+            return 1;
+        }
+        const QStringList lines = QString::fromUtf8(*data).split(QLatin1Char('\n'));
+        const int line = arg == QLatin1String("--glyph-chars") ? 0 : 1;
+        out << (line < lines.size() ? lines[line].trimmed() : QString()) << '\n';
+        return 0;
+    }
+    std::fprintf(stderr, "usage: wubi-dump 86 | 98 | --summary | --glyph-chars 86|98 | --hollow-chars 86|98\n");
     return 2;
 }
