@@ -153,7 +153,8 @@ TEST_F(Transfer, RecordsThatDoNotFitTheFileStartAgain)
 
 TEST_F(Transfer, NoiseAndSurplusCannotSpoilTheFile)
 {
-    server.noiseBefore = QByteArray("garbage \x00\xff ddddddd~- not yet", 30);
+    static const char noise[] = "garbage \x00\xff ddddddd~- not yet";
+    server.noiseBefore = QByteArray(noise, sizeof noise - 1);
     server.extraBytes = 5000;
     server.chunkSize = 7; // the marker and the data arrive cut into small pieces
     server.file = kltest::patternBytes(20000);
