@@ -48,9 +48,10 @@ double nextRandom()
     return QRandomGenerator::global()->generateDouble();
 }
 
-// Designed window: 4665 × 3045 twips with its border and caption.
+// Designed window: 4665 wide with its border; the client is made tall enough for the start
+// button (its bottom edge lies at 2775) with the same margin below it as the designed border.
 constexpr int kClientWidthTwips = 4665 - 120;
-constexpr int kClientHeightTwips = 3045 - 570;
+constexpr int kClientHeightTwips = 2775 + 180;
 } // namespace
 
 void Loadin::setRandomForTesting(std::function<double()> random)
