@@ -306,7 +306,15 @@ void TransferClient::onError(QAbstractSocket::SocketError e)
 {
     connectTimer_->stop();
     const bool wasTransferring = transferring();
-    const QString why = socket_->errorString();
+    QString why;
+    switch (e) {
+    case QAbstractSocket::ConnectionRefusedError: why = QStringLiteral("服务器拒绝连接"); break;
+    case QAbstractSocket::RemoteHostClosedError: why = QStringLiteral("服务器断开了连接"); break;
+    case QAbstractSocket::HostNotFoundError: why = QStringLiteral("找不到下载服务器"); break;
+    case QAbstractSocket::SocketTimeoutError: why = QStringLiteral("连接超时"); break;
+    case QAbstractSocket::NetworkError: why = QStringLiteral("网络错误"); break;
+    default: why = socket_->errorString(); break;
+    }
     if (stopped_ || finished_)
         return;
     // a server that hangs up while we wait for nothing is no error worth showing
