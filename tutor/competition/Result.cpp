@@ -323,8 +323,15 @@ void Result::resizeEvent(QResizeEvent *e)
 
 void showRecords(QWidget *parent)
 {
+    // One records window at a time: a second request while one is open (an end of test
+    // reported again from inside its modal loop) would append the same result twice.
+    static bool open = false;
+    if (open)
+        return;
+    open = true;
     Result dlg(parent);
     dlg.exec();
+    open = false;
 }
 
 void closeRecordsWindow()

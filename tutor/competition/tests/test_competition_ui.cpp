@@ -465,5 +465,18 @@ TEST_F(CompetitionUi, MenuEntriesOpenTheTwoWindows)
     });
     host.recordsEntry()->trigger();
     EXPECT_TRUE(sawRecords);
+
+    // A second request while the records window is open shows no second window.
+    int modals = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto *r = qobject_cast<Result *>(QApplication::activeModalWidget())) {
+            ++modals;
+            showRecords(r); // returns at once
+            if (qobject_cast<Result *>(QApplication::activeModalWidget()) == r)
+                r->reject();
+        }
+    });
+    showRecords(nullptr);
+    EXPECT_EQ(modals, 1);
     setMenuHost(nullptr);
 }
