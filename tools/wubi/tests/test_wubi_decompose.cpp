@@ -1,6 +1,7 @@
-// The split search of the generator on small charts written by the tests.
+// The split search of the generator on small charts written by the tests, and our own charts.
 #include "Decompose.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -138,5 +139,40 @@ TEST(WubiDecompose, NetOnTopAndDishAtTheBaseAreToldApartByPlace)
         const Split s = dec.split(QChar(u'X'), QString::fromLatin1(c.code), {QString::fromLatin1(c.strokes)}, c.m);
         ASSERT_TRUE(s.ok()) << c.code;
         EXPECT_EQ(s.parts[c.netPart].radical->shape, QString::fromUtf16(c.shape)) << c.code;
+    }
+}
+
+// Our own charts and correction files: the sheets keep their cell counts, and every radical a
+// correction names is a cell of that edition's chart.
+TEST(WubiDecompose, ChartsAndCorrectionFilesAgree)
+{
+    struct Case {
+        const char *edition;
+        int cells;
+    };
+    const Case cases[] = {{"86", 201}, {"98", 222}};
+    for (const Case &c : cases) {
+        const QString dir = QStringLiteral(WB_CHARTS_DIR);
+        QString err;
+        const QList<Radical> chart = readRadicalChart(dir + QStringLiteral("/radicals%1.txt").arg(QLatin1String(c.edition)), &err);
+        ASSERT_TRUE(err.isEmpty()) << qPrintable(err);
+        EXPECT_EQ(chart.size(), c.cells) << c.edition;
+        QSet<QString> shapes;
+        for (const Radical &r : chart)
+            shapes.insert(r.shape);
+        QFile f(dir + QStringLiteral("/corrections%1.txt").arg(QLatin1String(c.edition)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.edition;
+        int lines = 0;
+        for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+            const QString l = line.section(QLatin1Char('#'), 0, 0).trimmed();
+            if (l.isEmpty())
+                continue;
+            ++lines;
+            const QStringList fields = l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            ASSERT_GE(fields.size(), 2) << qPrintable(l);
+            for (qsizetype i = 1; i < fields.size(); ++i)
+                EXPECT_TRUE(shapes.contains(fields[i].section(QLatin1Char(':'), 0, 0))) << c.edition << ' ' << qPrintable(l);
+        }
+        EXPECT_GT(lines, 0) << c.edition;
     }
 }
