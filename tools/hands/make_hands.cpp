@@ -12,9 +12,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: make_hands <output file>\n");
         return 2;
     }
-    const QImage strip = kl::drills::drawHandsStrip();
+    // the frames are opaque: no alpha channel, and the writer's usual compression
+    const QImage strip = kl::drills::drawHandsStrip().convertToFormat(QImage::Format_RGB32);
     QImageWriter writer(QString::fromLocal8Bit(argv[1]), "png");
-    writer.setCompression(9);
     if (!writer.write(strip)) {
         std::fprintf(stderr, "make_hands: %s\n", qPrintable(writer.errorString()));
         return 1;
