@@ -42,6 +42,8 @@ protected:
         folder = kltest::runFolder() + QStringLiteral("/prog");
         QDir(folder).removeRecursively();
         qputenv("KL_PROGRAM_DIR", folder.toLocal8Bit());
+        // the fixture folder has no input-method tables: keep the built-in layouts listed anyway
+        setBuiltInLayoutCheck(nullptr);
         kltest::writeFile(folder + QStringLiteral("/围城.txt"), *toGbkStrict(bookText()));
         kltest::writeFile(folder + QStringLiteral("/窗外.txt"), *toGbkStrict(QStringLiteral("窗外有风")));
         std::vector<articles::LibraryRecord> recs(articles::kLibrarySize);

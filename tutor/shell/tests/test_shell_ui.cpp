@@ -183,9 +183,15 @@ TEST_F(ShellUi, LaunchersStartCompanionsQuietly)
     EXPECT_TRUE(rec.started[0].endsWith("/boardwise"));
     setShellForTesting(nullptr);
 
-    // the real shell with a missing program: nothing happens, nothing is said
+    // the real shell with the programs missing from the program folder: nothing happens, nothing
+    // is said
+    const QByteArray savedFolder = qgetenv("KL_PROGRAM_DIR");
+    const QString empty = kltest::runFolder() + "/no-programs";
+    QDir().mkpath(empty);
+    qputenv("KL_PROGRAM_DIR", empty.toLocal8Bit());
     w.launchCompanion(0);
     w.launchCompanion(1);
+    qputenv("KL_PROGRAM_DIR", savedFolder);
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
