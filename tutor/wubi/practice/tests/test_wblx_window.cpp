@@ -126,6 +126,8 @@ TEST_F(WblxWindow, ClickingTheKeyboardPicture)
 
 TEST_F(WblxWindow, TabsSwitchGroupsAndTheInputMethod)
 {
+    // text mode: hollow mode off, so the word group types through the Wubi input method
+    settings().writeSetting(QStringLiteral("wblx"), QStringLiteral("check2"), QStringLiteral("0"));
     auto w = open(KeyZones);
     auto *tab = w->findChild<QLabel *>(QStringLiteral("Label1_5"));
     mouse(tab, QEvent::MouseMove, QPoint(10, 10));
