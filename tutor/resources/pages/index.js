@@ -81,6 +81,24 @@
   }
 
   // ---- the little demonstration pictures of the guide ----
+  // A demonstration plays for a few seconds and then rests, so that a page left alone uses no
+  // processor; pointing at the guide plays it again.
+  var demoRest = null;
+  function setDemoPlaying(playing) {
+    var moving = howto.querySelectorAll("*");
+    for (var i = 0; i < moving.length; i++) {
+      moving[i].style.animationPlayState = playing ? "running" : "paused";
+    }
+    if (demoRest) {
+      clearTimeout(demoRest);
+      demoRest = null;
+    }
+    if (playing) {
+      demoRest = setTimeout(function () { setDemoPlaying(false); }, 8000);
+    }
+  }
+  howto.addEventListener("mouseenter", function () { setDemoPlaying(true); });
+
   function demo(kind) {
     howto.innerHTML = "";
     var word = el("div", "demo-word", howto);
@@ -123,6 +141,7 @@
         r.style.cssText = "height:24px;margin:4px 8px;border-radius:6px;background:" + (i === 6 ? "#f4b400" : "#e1ecea");
       }
     }
+    setDemoPlaying(true);
   }
 
   // ---- levels ----
