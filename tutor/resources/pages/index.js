@@ -94,7 +94,7 @@
       demoRest = null;
     }
     if (playing) {
-      demoRest = setTimeout(function () { setDemoPlaying(false); }, 8000);
+      demoRest = setTimeout(function () { setDemoPlaying(false); }, 4000);
     }
   }
   howto.addEventListener("mouseenter", function () { setDemoPlaying(true); });
