@@ -2,8 +2,9 @@
 """Prepares the classical texts of the article files from the npm package chinese-poetry
 (public-domain works), converted to Simplified Chinese with opencc, into
 tutor/resources/articles (UTF-8, one paragraph per line). Run once by hand when the selection
-changes; the build reads only the committed files.
+changes; the build reads only the committed files, so the set-up script does not fetch the package:
 
+    npm install --prefix .deps/npm chinese-poetry@2.0.1
     python3 tools/articles/prepare-texts.py [path/to/chinese-poetry/dist]
 """
 import json
