@@ -2,6 +2,8 @@
 // Usage: make_sounds <output folder>
 // Everything is computed from fixed formulas and a fixed-seed noise source, so the output is the
 // same byte for byte on every run.
+#include "Wav.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -88,38 +90,14 @@ bool writeWav(const std::string &path, const Samples &s)
         peak = std::max(peak, std::fabs(v));
     // Normalise to a comfortable level, below full scale.
     const double scale = peak > 0 ? 0.7 / peak : 0.0;
-    std::vector<uint8_t> out;
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto tag = [&](const char *t) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(uint8_t(t[i]));
-    };
-    const uint32_t dataBytes = uint32_t(s.size() * 2);
-    tag("RIFF");
-    u32(36 + dataBytes);
-    tag("WAVE");
-    tag("fmt ");
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    tag("data");
-    u32(dataBytes);
+    std::vector<int16_t> pcm;
+    pcm.reserve(s.size());
     for (double v : s) {
         long q = std::lround(v * scale * 32767.0);
         q = std::max(-32768L, std::min(32767L, q));
-        u16(uint16_t(int16_t(q)));
+        pcm.push_back(int16_t(q));
     }
+    const std::vector<uint8_t> out = kl::monoWav16(pcm, kRate);
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
