@@ -21,6 +21,24 @@ QStringList readLines(const QString &path)
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
 }
 
+// The entries of a rime dictionary: the tab-separated fields of each line after the "..." that
+// ends its header, comments and empty lines left out.
+QList<QStringList> rimeDictRows(const QString &path)
+{
+    QList<QStringList> rows;
+    bool body = false;
+    for (const QString &line : readLines(path)) {
+        if (!body) {
+            body = line.startsWith(QLatin1String("..."));
+            continue;
+        }
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        rows.append(line.split(QLatin1Char('\t')));
+    }
+    return rows;
+}
+
 bool isHanziText(const QString &s)
 {
     for (QChar c : s)
@@ -59,15 +77,7 @@ void addEntry(ImeTable &t, const QString &text, const QString &code, double weig
 ImeTable readRimeTable(const QString &path)
 {
     ImeTable t;
-    bool body = false;
-    for (const QString &line : readLines(path)) {
-        if (!body) {
-            body = line.startsWith(QLatin1String("..."));
-            continue;
-        }
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList f = line.split(QLatin1Char('\t'));
+    for (const QStringList &f : rimeDictRows(path)) {
         if (f.size() < 2)
             continue;
         addEntry(t, f[0], f[1], f.size() > 2 ? f[2].toDouble() : 0);
@@ -106,14 +116,8 @@ QHash<QString, qint64> readEssay(const QString &path)
 QHash<QChar, QStringList> readStrokes(const QString &path)
 {
     QHash<QChar, QStringList> out;
-    bool body = false;
-    for (const QString &line : readLines(path)) {
-        if (!body) {
-            body = line.startsWith(QLatin1String("..."));
-            continue;
-        }
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() < 2 || f[0].size() != 1 || line.startsWith(QLatin1Char('#')))
+    for (const QStringList &f : rimeDictRows(path)) {
+        if (f.size() < 2 || f[0].size() != 1)
             continue;
         auto &list = out[f[0][0]];
         if (!list.contains(f[1]))
@@ -126,14 +130,8 @@ QHash<QChar, QString> readPinyin(const QString &path)
 {
     QHash<QChar, QString> out;
     QHash<QChar, double> best;
-    bool body = false;
-    for (const QString &line : readLines(path)) {
-        if (!body) {
-            body = line.startsWith(QLatin1String("..."));
-            continue;
-        }
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() < 2 || f[0].size() != 1 || line.startsWith(QLatin1Char('#')))
+    for (const QStringList &f : rimeDictRows(path)) {
+        if (f.size() < 2 || f[0].size() != 1)
             continue;
         double w = f.size() > 2 ? QString(f[2]).remove(QLatin1Char(0x25)).toDouble() : 0;
         if (!out.contains(f[0][0]) || w > best.value(f[0][0])) {
