@@ -22,8 +22,12 @@ public:
     explicit Control(Thinker &t) : t_(t) {}
     void publishProgress(int value) override
     {
-        std::lock_guard g(t_.lock_);
-        t_.progressValue_ = value;
+        {
+            std::lock_guard g(t_.lock_);
+            t_.progressValue_ = value;
+        }
+        if (t_.notify_)
+            t_.notify_();
     }
     bool stopRequested() override
     {
@@ -90,6 +94,13 @@ void Thinker::run()
         if (done) {
             result_ = move;
             resultReady_ = true;
+            busy_ = false;
+            if (notify_) {
+                l.unlock();
+                notify_();
+                l.lock();
+            }
+            continue;
         } else if (control.quit) {
             break;
         } else {
@@ -100,6 +111,12 @@ void Thinker::run()
     }
     threadEnded_ = true;
     exitEvent_.set(l);
+}
+
+void Thinker::setNotifier(std::function<void()> notify)
+{
+    std::lock_guard g(lock_);
+    notify_ = std::move(notify);
 }
 
 void Thinker::setDepth(int d)

@@ -5,6 +5,7 @@
 #include "Search.h"
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -45,6 +46,11 @@ public:
     bool isBusy();
     int depth();
 
+    // Called on the worker thread, outside the lock, when progress was published or a result
+    // stored, so that a window can fetch them at once instead of polling. Set before the first
+    // start; it must not block and must not call back into the Thinker synchronously.
+    void setNotifier(std::function<void()> notify);
+
     // Milliseconds shutdown sleeps after the worker ended (300 in the game).
     int shutdownPauseMs = 300;
 
@@ -66,6 +72,7 @@ private:
     int depth_ = 1;
     int progressValue_ = 0;
     Position workPosition_;
+    std::function<void()> notify_;
     Engine engine_;
     std::thread worker_;
 };

@@ -2,6 +2,7 @@
 
 #include "BoardGeometry.h"
 #include "BoardView.h"
+#include "FileDialogs.h"
 #include "IconButton.h"
 #include "PieceArt.h"
 #include "Paths.h"
@@ -81,8 +82,9 @@ SettingsDialog::SettingsDialog(const GameSettings &current, QWidget *parent) : Q
     level_ = new QSpinBox(this);
     level_->setObjectName(QStringLiteral("level1015"));
     level_->setGeometry(duRect(48, 21, 36, 14));
-    level_->setRange(1, 4);
-    // Only the arrows change the level, so it stays within 1 to 4.
+    // 1 to 4 are the designed levels; 5 and 6 search deeper.
+    level_->setRange(1, MaxLevel);
+    // Only the arrows change the level, so it stays within range.
     level_->findChild<QLineEdit *>()->setReadOnly(true);
 
     // Present but not shown, as the dialog always had them.
@@ -259,7 +261,7 @@ SetupDialog::SetupDialog(const Position &current, QWidget *parent) : QDialog(par
     view_->move(0, 0);
     view_->setKindSource([this](int x, int y) { return board_.kindAt(x, y); });
     connect(view_, &BoardView::boardPressed, this, [this](QPoint pos, Qt::MouseButton) {
-        popupAt(pos, view_->mapToGlobal(pos));
+        popupAt(pos, view_->mapToGlobal(view_->toWidget(pos)));
     });
 
     struct Btn { const char16_t *caption; int id; double y; };
@@ -283,7 +285,7 @@ SetupDialog::SetupDialog(const Position &current, QWidget *parent) : QDialog(par
             refresh();
             break;
         case 1031: {
-            const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), RecordFilter);
+            const QString path = chooseFileToOpen(this, QStringLiteral("打开棋谱"), RecordFilter);
             if (!path.isEmpty())
                 openFile(path);
             break;
@@ -295,12 +297,10 @@ SetupDialog::SetupDialog(const Position &current, QWidget *parent) : QDialog(par
                 showMessage(message, QStringLiteral("错误"), false);
                 break;
             }
-            QString path = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("未命名.ccr"), RecordFilter);
-            if (path.isEmpty())
-                break;
-            if (QFileInfo(path).suffix().isEmpty())
-                path += QStringLiteral(".ccr");
-            saveFile(path);
+            const QString path = chooseFileToSave(this, QStringLiteral("保存棋谱"), QStringLiteral("未命名.ccr"),
+                                                  RecordFilter, {QStringLiteral("ccr")});
+            if (!path.isEmpty())
+                saveFile(path);
             break;
         }
         }
@@ -365,7 +365,7 @@ bool SetupDialog::openFile(const QString &path)
 {
     const RecordRead r = readRecord(path);
     if (!r.opened) {
-        showMessage(cannotOpenText(path), QStringLiteral("错误"), true);
+        showMessage(refusalText(path, r.refusal), QStringLiteral("错误"), true);
         return false;
     }
     if (!isValidPosition(r.position)) {

@@ -10,8 +10,19 @@
 
 namespace bw {
 
+// Game files are read only when they are regular files of at most this size: a FIFO or a
+// device named like a game file would otherwise block the game or fill its memory.
+constexpr qint64 MaxGameFileBytes = 4 * 1024 * 1024;
+
+enum class FileRefusal { None, CannotOpen, NotRegular, TooLarge };
+// Reads a whole regular file without ever blocking on it; `refusal` says why not.
+bool readGameFile(const QString &path, QByteArray &out, FileRefusal &refusal);
+// The message for a refused file (not for CannotOpen, whose text is the designed one).
+QString refusalText(const QString &path, FileRefusal why);
+
 struct RecordRead {
     bool opened = false;
+    FileRefusal refusal = FileRefusal::None;
     Position position; // the standard start with up to 68 bytes of the file read over it
 };
 RecordRead readRecord(const QString &path);
@@ -20,6 +31,32 @@ bool writeRecord(const QString &path, const Position &p);
 // The two refusal texts of a record that cannot be used.
 QString cannotOpenText(const QString &path);
 QString notARecordText(const QString &path);
+
+// A whole game as plain text (*.xqg), one line each:
+//
+//   xqgame 1                         first line: the format and its version
+//   start <FEN>                      the start position (a FEN line, see below)
+//   <move> [; comment]               one line per move in the order played
+//
+// A move is written in coordinates: file letter a-i from red's left, rank digit 0-9 from red's
+// side, from-square then to-square ("h2e2" is the red cannon's 炮二平五 from the start). Blank
+// lines and lines starting with '#' are ignored, as is everything after ';' (the game writes
+// the Chinese notation there). Lines end with LF; the text is UTF-8.
+struct GameText {
+    Position start;
+    std::vector<MoveRecord> moves; // fromX..toY filled in
+};
+QByteArray writeGameText(const Position &start, const std::vector<MoveRecord> &moves, const QStringList &notation);
+// The game in the text, or nullopt with the reason in `error`. Moves are checked for their
+// form here; GameLogic::loadGame checks that they are legal.
+std::optional<GameText> parseGameText(const QByteArray &text, QString &error);
+QString squareName(int x, int y); // "h2" for (8, 8)
+
+// Xiangqi FEN: ranks from black's side down, pieces KABNRCP (red upper case, black lower case;
+// E and H accepted for elephant and horse), digits for empty squares, then the side to move
+// ("w" or "r" red, "b" black). What follows the side is ignored on reading.
+QString toFen(const Position &p);
+std::optional<Position> fromFen(const QString &fen, QString &error);
 
 QString gameSettingsPath();  // kl::userFolder("boardwise")/Setting.set
 QString thinkerParamsPath(); // kl::userFolder("boardwise")/Thinker.set

@@ -66,25 +66,85 @@ void GameLogic::setPosition(const Position &p)
     rebuildGrid(grid_, position_);
 }
 
-void GameLogic::addLine(const QString &line)
+void GameLogic::showLines() { view_.showMoveLines(lines_, currentLine()); }
+
+const MoveRecord *GameLogic::lastMove() const
 {
-    lines_.append(line);
-    view_.addMoveLine(line);
+    return history_.place() > 0 ? &history_.at(history_.place() - 1) : nullptr;
 }
 
-void GameLogic::removeLastLine()
+int GameLogic::winner() const
 {
-    if (!lines_.isEmpty())
-        lines_.removeLast();
-    view_.removeLastMoveLine();
+    if (position_.piece[16].x == 0 && liftedSlot_ != 16)
+        return 0;
+    if (position_.piece[0].x == 0 && liftedSlot_ != 0)
+        return 1;
+    return -1;
+}
+
+Position GameLogic::standingPosition() const
+{
+    Position p = position_;
+    if (liftedSlot_ != EmptySquare)
+        p.piece[liftedSlot_] = dragOrigin_;
+    return p;
 }
 
 void GameLogic::newGame(const Position &p)
 {
+    resetGame(p);
+    if (!humanToMove())
+        startThinking();
+}
+
+bool GameLogic::loadGame(const Position &start, const std::vector<MoveRecord> &moves)
+{
+    // Check every move on a copy first, so that a bad game changes nothing.
+    Position q = start;
+    BoardGrid g;
+    std::vector<MoveRecord> records;
+    QStringList lines;
+    for (const MoveRecord &m : moves) {
+        rebuildGrid(g, q);
+        if (q.piece[0].x == 0 || q.piece[16].x == 0)
+            return false; // nothing is played after a king has fallen
+        if (m.fromX < 1 || m.fromX > 9 || m.fromY < 1 || m.fromY > 10 || m.toX < 1 || m.toX > 9 || m.toY < 1 ||
+            m.toY > 10 || (m.fromX == m.toX && m.fromY == m.toY))
+            return false;
+        const int slot = g.at(m.fromX, m.fromY);
+        if (slot == EmptySquare || pieceColour(slot) != q.sideToMove ||
+            !isLegalMove(g, slot, m.fromX, m.fromY, m.toX, m.toY))
+            return false;
+        lines.append(moveListLine(static_cast<int>(records.size()) + 1, moveText(slot, m.fromX, m.fromY, m.toX, m.toY, g)));
+        MoveRecord r = m;
+        r.slot = static_cast<int8_t>(slot);
+        r.captured = static_cast<int8_t>(g.at(m.toX, m.toY));
+        if (r.captured != EmptySquare)
+            q.piece[r.captured].x = 0;
+        q.piece[slot] = {m.toX, m.toY};
+        q.sideToMove = 1 - q.sideToMove;
+        records.push_back(r);
+    }
+    resetGame(start);
+    for (const MoveRecord &r : records)
+        history_.append(r);
+    lines_ = lines;
+    moveNumber_ = static_cast<int>(records.size()) + 1;
+    setPosition(q);
+    engineStarted = true; // the game is under way: 电脑 plays the side to move
+    view_.setButtonEnabled(TakeBackButton, !records.empty());
+    view_.boardChanged();
+    showLines();
+    updateStatus();
+    return true;
+}
+
+void GameLogic::resetGame(const Position &p)
+{
     thinker_.abort();
     history_.clear();
     lines_.clear();
-    view_.clearMoveLines();
+    start_ = p;
     moveNumber_ = 1;
     switch (settings.firstMoveMode) {
     case 0:
@@ -110,10 +170,9 @@ void GameLogic::newGame(const Position &p)
     setPosition(p);
     liftedSlot_ = EmptySquare;
     view_.boardChanged();
+    showLines();
     updateStatus();
     engineStarted = false;
-    if (!humanToMove())
-        startThinking();
 }
 
 bool GameLogic::kingMissing()
@@ -151,7 +210,9 @@ bool GameLogic::applyMove(int slot, int toX, int toY)
     if (!isLegalMove(grid_, slot, fromX, fromY, toX, toY))
         return false;
 
-    addLine(moveListLine(moveNumber_, moveText(slot, fromX, fromY, toX, toY, grid_)));
+    const QString text = moveText(slot, fromX, fromY, toX, toY, grid_);
+    lines_ = lines_.mid(0, static_cast<int>(history_.place())); // the moves that could have been replayed go
+    lines_.append(moveListLine(moveNumber_, text));
 
     MoveRecord r;
     r.slot = static_cast<int8_t>(slot);
@@ -176,10 +237,25 @@ bool GameLogic::applyMove(int slot, int toX, int toY)
     view_.setButtonEnabled(StopButton, false);
     thinking_ = false;
     ++moveNumber_;
+    showLines();
     updateStatus();
-    if (!humanToMove())
+    if (target == 0 || target == 16)
+        announceWinner(text, slot);
+    else if (!humanToMove())
         startThinking();
     return true;
+}
+
+void GameLogic::announceWinner(const QString &text, int slot)
+{
+    const bool redWon = winner() == 0;
+    QString how = QStringLiteral("%1%2 吃掉了%3。")
+                      .arg(redWon ? QStringLiteral("红方") : QStringLiteral("黑方"), text,
+                           redWon ? QStringLiteral("黑将") : QStringLiteral("红帅"));
+    if (pieceType(slot) == 0)
+        how += QStringLiteral("\n(将帅不能在同一条线上直接相对。)");
+    view_.showMessage((redWon ? QStringLiteral("红方胜!\n\n") : QStringLiteral("黑方胜!\n\n")) + how,
+                      QStringLiteral("本局结束"), MessageIcon::Information);
 }
 
 void GameLogic::startThinking()
@@ -202,7 +278,7 @@ bool GameLogic::sideHasNoMove() const
     return s.moveCount[0] == 0;
 }
 
-void GameLogic::timerTick()
+void GameLogic::engineUpdate()
 {
     if (!thinking_)
         return;
@@ -267,7 +343,7 @@ void GameLogic::takeBack()
     rebuildGrid(grid_, position_);
     view_.animateMove(r.slot, r.toX, r.toY, r.fromX, r.fromY, false);
     position_.sideToMove = 1 - position_.sideToMove;
-    removeLastLine();
+    showLines();
     thinking_ = false;
     updateStatus();
     view_.setButtonEnabled(StopButton, false);
@@ -281,7 +357,6 @@ void GameLogic::replay()
     view_.setButtonEnabled(TakeBackButton, true);
     if (history_.atEnd())
         view_.setButtonEnabled(ReplayButton, false);
-    addLine(moveListLine(moveNumber_, moveText(r.slot, r.fromX, r.fromY, r.toX, r.toY, grid_)));
     if (r.captured != EmptySquare)
         position_.piece[r.captured].x = 0;
     position_.sideToMove = 1 - position_.sideToMove;
@@ -289,15 +364,18 @@ void GameLogic::replay()
     rebuildGrid(grid_, position_);
     view_.animateMove(r.slot, r.fromX, r.fromY, r.toX, r.toY, false);
     ++moveNumber_;
+    showLines();
     updateStatus();
 }
 
-void GameLogic::backToLine(int index)
+void GameLogic::showMove(int index)
 {
-    if (index < 0)
+    if (index < -1 || index >= static_cast<int>(history_.size()))
         return;
-    while (moveNumber_ > index + 1 && !history_.atStart())
+    while (currentLine() > index && !history_.atStart())
         takeBack();
+    while (currentLine() < index && !history_.atEnd())
+        replay();
 }
 
 QString GameLogic::statusText() const
@@ -305,6 +383,10 @@ QString GameLogic::statusText() const
     const int p = playerToMove();
     const bool computer = p >= 0 && p <= 1 && settings.playerType[p] == 1;
     const QString player = computer ? QString::asprintf("电脑%d级", settings.level) : QStringLiteral("人");
+    const int w = winner();
+    if (w >= 0)
+        return QStringLiteral("第%1步-本局结束-%2").arg(moveNumber_).arg(w == 0 ? QStringLiteral("红方胜")
+                                                                              : QStringLiteral("黑方胜"));
     QString text = QStringLiteral("第%1步-%2方-棋手%3(%4)")
                        .arg(moveNumber_)
                        .arg(position_.sideToMove == 1 ? QStringLiteral("黑") : QStringLiteral("红"))
@@ -328,6 +410,7 @@ void GameLogic::updateStatus()
     blackInDanger_ = kingAttacked(grid_, position_, 0);
     redInDanger_ = kingAttacked(grid_, position_, 1);
     view_.setCaption(statusText());
+    view_.marksChanged();
 }
 
 bool GameLogic::beginDrag(int x, int y)

@@ -14,6 +14,9 @@ namespace bw {
 enum ButtonId { TakeBackButton = 1001, ComputerButton = 1002, ReplayButton = 1003, StopButton = 1004 };
 enum class MessageIcon { Information, Stop };
 
+// Levels 1 to 4 are the designed depths; 5 and 6 are the deeper ones the engine can search.
+constexpr int MaxLevel = 6;
+
 // Who plays, who has which colour, the level and how colours are given at each new game.
 struct GameSettings {
     int32_t playerType[2] = {0, 1}; // 0 human, 1 computer
@@ -37,6 +40,8 @@ public:
     bool forward(MoveRecord &r);
     bool atStart() const { return current_ == 0; }
     bool atEnd() const { return current_ == records_.size(); }
+    size_t place() const { return current_; } // moves played before the current place
+    const MoveRecord &at(size_t i) const { return records_[i]; }
     void clear();
     size_t size() const { return records_.size(); }
 
@@ -51,9 +56,11 @@ public:
     virtual void setCaption(const QString &text) = 0;
     virtual void setButtonEnabled(int id, bool enabled) = 0;
     virtual void setProgress(int value) = 0;
-    virtual void addMoveLine(const QString &line) = 0;
-    virtual void removeLastMoveLine() = 0;
-    virtual void clearMoveLines() = 0;
+    // The notation of every move of the game, including those that can be replayed; `current`
+    // is the line of the last move played (-1 at the start).
+    virtual void showMoveLines(const QStringList &lines, int current) = 0;
+    // The last move or the kings in danger changed (board marks).
+    virtual void marksChanged() = 0;
     virtual void showMessage(const QString &text, const QString &caption, MessageIcon icon) = 0;
     virtual void boardChanged() = 0;
     // The model already shows the piece on its target; the view lets it glide there from the
@@ -79,14 +86,20 @@ public:
 
     void startUp(); // defaults, depth, new game from the standard start
     void newGame(const Position &p);
+    // A saved game: its start and its moves, ending at the last move. The engine is not started.
+    // False (and nothing changed) when a move is not legal in its place.
+    bool loadGame(const Position &start, const std::vector<MoveRecord> &moves);
     bool applyMove(int slot, int toX, int toY);
     void startThinking();
-    void timerTick();
+    // The engine published progress or a result.
+    void engineUpdate();
     void computerButton();
     void stop();
     void takeBack();
     void replay();
-    void backToLine(int index); // move-list double-click
+    // Shows the position after move `index` of the list (-1: the start) by taking moves back
+    // or replaying them.
+    void showMove(int index);
     bool kingMissing();
     void updateStatus();
     QString statusText() const;
@@ -111,6 +124,14 @@ public:
     bool blackInDanger() const { return blackInDanger_; }
     const MoveHistory &history() const { return history_; }
     const QStringList &moveLines() const { return lines_; }
+    int currentLine() const { return static_cast<int>(history_.place()) - 1; }
+    const Position &startPosition() const { return start_; }
+    // The last move played, if any.
+    const MoveRecord *lastMove() const;
+    // 0 red has won, 1 black has won (the other king was taken), -1 the game goes on.
+    int winner() const;
+    // The current position as it stands, with a lifted piece back on its origin.
+    Position standingPosition() const;
     bool humanToMove() const;
     // The side to move has no move at all (only a set-up can make such a position).
     bool sideHasNoMove() const;
@@ -121,12 +142,14 @@ public:
 
 private:
     void setPosition(const Position &p);
-    void addLine(const QString &line);
-    void removeLastLine();
+    void resetGame(const Position &p);
+    void showLines();
+    void announceWinner(const QString &moveText, int slot);
 
     GameView &view_;
     ThinkerPort &thinker_;
     Position position_;
+    Position start_;
     BoardGrid grid_{};
     int moveNumber_ = 1;
     bool thinking_ = false;

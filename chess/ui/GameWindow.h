@@ -1,12 +1,13 @@
 #pragma once
-// The main window of the chess game: menu, board, four buttons, progress bar, hidden move list;
-// the title bar shows the state of play.
+// The main window of the chess game: menus with every command, the board (it grows with the
+// window), four buttons, progress bar and the move list beside the board; the title bar shows
+// the state of play.
 #include "GameLogic.h"
+#include "Preferences.h"
 #include "Thinker.h"
 
 #include <QHash>
 #include <QMainWindow>
-#include <QTimer>
 
 class QAction;
 class QListWidget;
@@ -32,6 +33,9 @@ private:
     Thinker &t_;
 };
 
+// Commands of the menus that the game did not have before.
+enum ExtraCommand { CopyFenCommand = 40001, PasteFenCommand, MoveListCommand, FlipCommand };
+
 class GameWindow : public QMainWindow, public GameView {
     Q_OBJECT
 public:
@@ -43,17 +47,25 @@ public:
 
     // Commands by their numbers (menu items, buttons and the commands reached by keys).
     void runCommand(int id);
-    // Record commands without their file dialogs (also used by tests).
+    // File commands without their file dialogs (also used by tests). A game file (*.xqg) holds
+    // the whole game, any other file is read as a 68-byte position record.
     bool openRecordFile(const QString &path);
     bool saveRecordFile(const QString &path);
+    bool openGameFile(const QString &path);
+    bool saveGameFile(const QString &path);
+    // The position as FEN on the clipboard, and a FEN from it into a new game.
+    void copyFen();
+    bool pasteFen();
+
+    void setMoveListShown(bool shown);
+    void setBoardFlipped(bool flipped);
 
     // GameView
     void setCaption(const QString &text) override;
     void setButtonEnabled(int id, bool enabled) override;
     void setProgress(int value) override;
-    void addMoveLine(const QString &line) override;
-    void removeLastMoveLine() override;
-    void clearMoveLines() override;
+    void showMoveLines(const QStringList &lines, int current) override;
+    void marksChanged() override;
     void showMessage(const QString &text, const QString &caption, MessageIcon icon) override;
     void boardChanged() override;
     void animateMove(int slot, int fromX, int fromY, int toX, int toY, bool fromPointer) override;
@@ -64,10 +76,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void buildMenu();
-    void buildCommands();
+    void layoutClient();
+    void savePreferences();
     void onBoardPressed(QPoint pos, Qt::MouseButton button);
     void onBoardMoved(QPoint pos);
     void onBoardReleased(QPoint pos);
@@ -79,16 +93,21 @@ private:
     void runAbout();
     void openRecord();
     void saveRecord();
+    void showFileMessage(const QString &text);
 
     Thinker thinker_;
     ThinkerAdapter port_{thinker_};
     GameLogic logic_;
+    QWidget *client_ = nullptr;
     BoardView *board_ = nullptr;
     QProgressBar *progress_ = nullptr;
     QListWidget *moveList_ = nullptr;
     QHash<int, IconButton *> buttons_;
     QHash<int, QAction *> commands_;
-    QTimer timer_;
+    QAction *moveListAction_ = nullptr;
+    QAction *flipAction_ = nullptr;
+    Preferences prefs_;
+    bool updatingList_ = false;
     bool quietMessages_ = false;
     QStringList messages_;
 };

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace bw {
 
 IconButton::IconButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent)
@@ -15,6 +17,12 @@ void IconButton::setIcon(const QPixmap &icon, int iconWidth, int iconHeight)
     icon_ = icon;
     iconWidth_ = iconWidth;
     iconHeight_ = iconHeight;
+    update();
+}
+
+void IconButton::setVectorIcon(std::function<void(QPainter &, qreal)> paint)
+{
+    vectorIcon_ = std::move(paint);
     update();
 }
 
@@ -72,7 +80,18 @@ void IconButton::paintEvent(QPaintEvent *)
     const QPoint shift = pressed ? QPoint(1, 1) : QPoint(0, 0);
     const QString caption = text();
     int captionLeft = left;
-    if (!icon_.isNull()) {
+    if (vectorIcon_) {
+        // Designed as 16 pixels on a 21-pixel button, six pixels from its left edge.
+        const qreal k = r.height() / 21.0;
+        const qreal side = std::round(16 * k);
+        const qreal ix = caption.isEmpty() ? left + (r.width() - side) / 2 : left + std::round(6 * k);
+        const qreal iy = top + std::round((r.height() - side) / 2);
+        p.save();
+        p.translate(QPointF(ix, iy) + shift);
+        vectorIcon_(p, side);
+        p.restore();
+        captionLeft = static_cast<int>(ix + side - 2 * k);
+    } else if (!icon_.isNull()) {
         const QSize is = icon_.size() / icon_.devicePixelRatio();
         const int ix = caption.isEmpty() ? left + (r.width() - is.width()) / 2 : left + 6;
         const int iy = top + (r.height() - is.height()) / 2;

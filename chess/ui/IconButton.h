@@ -3,6 +3,7 @@
 // optional icon on the left and an embossed caption when disabled.
 #include <QPixmap>
 #include <QPushButton>
+#include <functional>
 
 namespace bw {
 
@@ -11,6 +12,8 @@ class IconButton : public QPushButton {
 public:
     explicit IconButton(const QString &caption, QWidget *parent = nullptr);
     void setIcon(const QPixmap &icon, int iconWidth, int iconHeight);
+    // An icon drawn as vectors into a square of the given side, sized with the button.
+    void setVectorIcon(std::function<void(QPainter &, qreal side)> paint);
     bool isHot() const { return hot_; }
 
 protected:
@@ -21,6 +24,7 @@ protected:
 
 private:
     QPixmap icon_;
+    std::function<void(QPainter &, qreal)> vectorIcon_;
     int iconWidth_ = 0;
     int iconHeight_ = 0;
     bool hot_ = false;

@@ -14,31 +14,36 @@ namespace {
 
 const char16_t PieceChars[] = u"帅仕相马车炮兵将士象马车炮卒";
 
-QFont pieceFont(int pixelSize)
+QFont pieceFont(qreal pixelSize)
 {
     QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setPixelSize(pixelSize);
+    f.setPixelSize(std::max(1, qRound(pixelSize)));
     f.setBold(true);
     return f;
 }
 
-QPixmap drawPiece(int kind, int size, qreal dpr)
+} // namespace
+
+QPixmap drawPiece(int kind, int devicePixels, qreal dpr)
 {
-    QPixmap pm(QSize(size, size) * dpr);
+    QPixmap pm(devicePixels, devicePixels);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    // Drawn in the 32-unit square of the designed icon, scaled to the pixels asked for.
+    const qreal k = devicePixels / 32.0;
+    p.scale(k / dpr, k / dpr);
     const bool red = kind < 7;
     const QColor face = red ? QColor(196, 32, 28) : QColor(36, 36, 40);
     const QColor rim = red ? QColor(120, 12, 10) : QColor(0, 0, 0);
-    const QRectF outer(1, 1, size - 2, size - 2);
-    // A soft shade under the disc, then the disc with a light top edge.
+    const QRectF outer(1, 1, 30, 30);
+    // A soft shade under the disc, then the disc with a light inner ring.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 60));
     p.drawEllipse(outer.translated(0.8, 1.0));
-    QRadialGradient g(outer.center() - QPointF(size * 0.18, size * 0.22), size * 0.75);
+    QRadialGradient g(outer.center() - QPointF(32 * 0.18, 32 * 0.22), 32 * 0.75);
     g.setColorAt(0, face.lighter(135));
     g.setColorAt(1, face);
     p.setBrush(g);
@@ -47,28 +52,31 @@ QPixmap drawPiece(int kind, int size, qreal dpr)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(255, 255, 255, 170), 1));
     p.drawEllipse(outer.adjusted(2.5, 2.5, -2.5, -2.5));
-    p.setPen(Qt::white);
-    p.setFont(pieceFont(size * 19 / 32));
-    p.drawText(QRectF(0, -0.5, size, size), Qt::AlignCenter, QString(QChar(PieceChars[kind])));
+    // The character as an outline: exact at every size, not a scaled bitmap.
+    QPainterPath glyph;
+    glyph.addText(0, 0, pieceFont(19), QString(QChar(PieceChars[kind])));
+    const QRectF gb = glyph.boundingRect();
+    glyph.translate(16 - gb.center().x(), 16 - gb.center().y());
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(glyph);
     return pm;
 }
-
-} // namespace
 
 const QPixmap &piecePixmap(int kind)
 {
     static QPixmap cache[14];
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     if (cache[kind].isNull())
-        cache[kind] = drawPiece(kind, 32, qApp ? qApp->devicePixelRatio() : 1.0);
+        cache[kind] = drawPiece(kind, qRound(32 * dpr), dpr);
     return cache[kind];
 }
 
-QPixmap buttonIconPixmap(ButtonIcon which)
+void paintButtonIcon(QPainter &p, ButtonIcon which, qreal side)
 {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 16, side / 16);
     switch (which) {
     case ButtonIcon::LeftArrow:
     case ButtonIcon::RightArrow: {
@@ -82,7 +90,7 @@ QPixmap buttonIconPixmap(ButtonIcon which)
         path.lineTo(8, 14);
         path.closeSubpath();
         if (which == ButtonIcon::RightArrow)
-            p.setTransform(QTransform(-1, 0, 0, 1, 16, 0));
+            p.setTransform(QTransform(-1, 0, 0, 1, 16, 0), true);
         p.setPen(QPen(QColor(20, 60, 120), 1));
         p.setBrush(QColor(60, 130, 210));
         p.drawPath(path);
@@ -104,6 +112,16 @@ QPixmap buttonIconPixmap(ButtonIcon which)
         p.drawLine(QPointF(12, 4), QPointF(4, 12));
         break;
     }
+    p.restore();
+}
+
+QPixmap buttonIconPixmap(ButtonIcon which, int size, qreal dpr)
+{
+    QPixmap pm(QSize(size, size) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    paintButtonIcon(p, which, size);
     return pm;
 }
 
@@ -112,32 +130,27 @@ QIcon gameIcon()
     QIcon icon;
     for (int size : {16, 32, 48, 64})
         icon.addPixmap(drawPiece(0, size, 1.0));
+    icon.addPixmap(drawPiece(0, 256, 1.0));
     return icon;
 }
 
-const QImage &emptyBoardImage()
+void paintEmptyBoard(QPainter &p)
 {
-    static QImage img;
-    if (!img.isNull())
-        return img;
-    img = QImage(BoardWidth, BoardHeight, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
+    p.save();
+    p.fillRect(QRectF(0, 0, BoardWidth, BoardHeight), Qt::white);
     // Two passes, the second offset: the lines look engraved.
     const QColor passes[2] = {QColor(255, 255, 255), QColor(128, 128, 128)};
-    const QPoint origins[2] = {QPoint(17, 17), QPoint(16, 15)};
+    const QPointF origins[2] = {QPointF(17.5, 17.5), QPointF(16.5, 15.5)};
     for (int pass = 0; pass < 2; ++pass) {
-        p.setPen(QPen(passes[pass], 1));
-        const int x0 = origins[pass].x(), y0 = origins[pass].y();
-        auto line = [&](int ax, int ay, int bx, int by) { p.drawLine(x0 + ax, y0 + ay, x0 + bx, y0 + by); };
-        line(-3, -3, -3, 309);
-        line(-3, 309, 275, 309);
-        line(275, 309, 275, -3);
-        line(275, -3, -3, -3);
-        line(0, 0, 0, 306);
-        line(0, 306, 272, 306);
-        line(272, 306, 272, 0);
-        line(272, 0, 0, 0);
+        QPen pen(passes[pass], 1);
+        pen.setCapStyle(Qt::SquareCap);
+        p.setPen(pen);
+        const qreal x0 = origins[pass].x(), y0 = origins[pass].y();
+        auto line = [&](qreal ax, qreal ay, qreal bx, qreal by) {
+            p.drawLine(QPointF(x0 + ax, y0 + ay), QPointF(x0 + bx, y0 + by));
+        };
+        p.drawRect(QRectF(x0 - 3, y0 - 3, 278, 312));
+        p.drawRect(QRectF(x0, y0, 272, 306));
         for (int k = 1; k <= 8; ++k)
             line(0, 34 * k, 272, 34 * k);
         for (int k = 1; k <= 7; ++k) {
@@ -162,6 +175,26 @@ const QImage &emptyBoardImage()
             }
         }
     }
+    // The river, written across the middle band as seen from red's side.
+    QFont f(QStringLiteral("AR PL UKai CN"));
+    f.setPixelSize(22);
+    p.setFont(f);
+    p.setPen(QColor(110, 110, 110));
+    const QRectF band(17, 17 + 136, 272, 34);
+    p.drawText(QRectF(band.left(), band.top(), 136, band.height()), Qt::AlignCenter, QStringLiteral("楚  河"));
+    p.drawText(QRectF(band.left() + 136, band.top(), 136, band.height()), Qt::AlignCenter,
+               QStringLiteral("汉  界"));
+    p.restore();
+}
+
+const QImage &emptyBoardImage()
+{
+    static QImage img;
+    if (!img.isNull())
+        return img;
+    img = QImage(BoardWidth, BoardHeight, QImage::Format_RGB32);
+    QPainter p(&img);
+    paintEmptyBoard(p);
     return img;
 }
 

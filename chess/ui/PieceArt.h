@@ -1,21 +1,32 @@
 #pragma once
-// Artwork drawn by the program itself: piece discs, button icons, the window icon and the empty
-// board with its engraved lines.
+// Artwork drawn by the program itself, as vectors at whatever size is needed: piece discs,
+// button icons, the window icon and the board with its engraved lines, river and file numbers.
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
+class QPainter;
+
 namespace bw {
 
-// A 32 x 32 disc (red or black) with the piece's character in white, for kinds 0..13.
+// A disc (red or black) with the piece's character in white, for kinds 0..13; `size` logical
+// pixels drawn at `dpr` device pixels each.
+QPixmap drawPiece(int kind, int size, qreal dpr);
+// The 32 x 32 disc at the screen's pixel ratio, cached.
 const QPixmap &piecePixmap(int kind);
 
 enum class ButtonIcon { LeftArrow, RightArrow, Computer, Cross };
-QPixmap buttonIconPixmap(ButtonIcon which);
+// Paints an icon into a square of `side` pixels with its top-left at the painter's origin.
+void paintButtonIcon(QPainter &p, ButtonIcon which, qreal side);
+QPixmap buttonIconPixmap(ButtonIcon which, int size = 16, qreal dpr = 1.0);
 
 QIcon gameIcon();
 
-// The empty board, 306 x 340, drawn once.
+// Paints the empty board (306 x 340 logical pixels, the lines as the game always drew them)
+// with the painter's current transform. The river text is drawn upright whatever the view.
+void paintEmptyBoard(QPainter &p);
+
+// The empty board at its designed 306 x 340 pixels, drawn once.
 const QImage &emptyBoardImage();
 
 } // namespace bw

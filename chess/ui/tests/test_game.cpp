@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace bw;
 
 namespace {
@@ -30,18 +32,19 @@ struct FakeView : GameView {
     QMap<int, bool> enabled;
     int progress = -1;
     QStringList lines;
+    int current = -1;
     QStringList messages;
     int animations = 0;
+    int marks = 0;
     void setCaption(const QString &t) override { caption = t; }
     void setButtonEnabled(int id, bool e) override { enabled[id] = e; }
     void setProgress(int v) override { progress = v; }
-    void addMoveLine(const QString &l) override { lines.append(l); }
-    void removeLastMoveLine() override
+    void showMoveLines(const QStringList &l, int c) override
     {
-        if (!lines.isEmpty())
-            lines.removeLast();
+        lines = l;
+        current = c;
     }
-    void clearMoveLines() override { lines.clear(); }
+    void marksChanged() override { ++marks; }
     void showMessage(const QString &text, const QString &cap, MessageIcon) override { messages.append(cap + "|" + text); }
     void boardChanged() override {}
     void animateMove(int, int, int, int, int, bool) override { ++animations; }
@@ -335,10 +338,10 @@ TEST_F(Game, HumanMoveThenEngineAnswers)
     EXPECT_EQ(view.caption, QStringLiteral("第2步-黑方-棋手2(电脑3级)  [Thinking ...]"));
     EXPECT_TRUE(buttons(true, false, true));
     thinker.progressValue = 40;
-    logic.timerTick();
+    logic.engineUpdate();
     EXPECT_EQ(view.progress, 40);
     thinker.answerWith(Move{22, 7, 3});
-    logic.timerTick();
+    logic.engineUpdate();
     EXPECT_EQ(view.progress, 0);
     EXPECT_EQ(view.lines.size(), 2);
     EXPECT_EQ(view.lines.last(), QStringLiteral(" 2 马８进７"));
@@ -368,7 +371,7 @@ TEST_F(Game, ComputerButtonOpensAsBlack)
     EXPECT_TRUE(GameLogic::engineStarted);
     EXPECT_TRUE(view.enabled[StopButton]);
     thinker.answerWith(Move{26, 5, 3});
-    logic.timerTick();
+    logic.engineUpdate();
     EXPECT_EQ(view.lines.last(), QStringLiteral(" 1 炮８平５"));
     EXPECT_EQ(logic.position().sideToMove, 0);
     // Once the engine has played, the button makes it play the human's turn.
@@ -385,16 +388,19 @@ TEST_F(Game, TakeBackDuringEngineTurnIgnoresTheLateAnswer)
     logic.takeBack();
     EXPECT_FALSE(logic.thinking());
     EXPECT_EQ(logic.position(), standardPosition());
-    EXPECT_TRUE(view.lines.isEmpty());
+    // The move stays in the list for replaying; no line is current.
+    EXPECT_EQ(view.lines, QStringList{QStringLiteral(" 1 炮二平五")});
+    EXPECT_EQ(view.current, -1);
     EXPECT_TRUE(buttons(false, true, false));
     EXPECT_EQ(view.caption, QStringLiteral("第1步-红方-棋手1(人)"));
     thinker.answerWith(Move{22, 7, 3});
-    logic.timerTick(); // not thinking: nothing happens
+    logic.engineUpdate(); // not thinking: nothing happens
     EXPECT_EQ(logic.position(), standardPosition());
     EXPECT_EQ(thinker.starts, 1);
     // Replay plays the move again without asking the engine.
     logic.replay();
     EXPECT_EQ(view.lines, QStringList{QStringLiteral(" 1 炮二平五")});
+    EXPECT_EQ(view.current, 0);
     EXPECT_EQ(logic.position().piece[10].x, 5);
     EXPECT_EQ(thinker.starts, 1);
     EXPECT_TRUE(buttons(true, false, false));
@@ -404,7 +410,7 @@ TEST_F(Game, TakeBackRestoresCapturesAndReplayTakesThemAgain)
 {
     ASSERT_TRUE(logic.applyMove(9, 2, 1)); // red cannon takes the horse on (2,1)
     thinker.answerWith(Move{23, 2, 1});    // black chariot takes the cannon
-    logic.timerTick();
+    logic.engineUpdate();
     ASSERT_EQ(view.lines.size(), 2);
     EXPECT_EQ(logic.position().piece[9].x, 0);
     EXPECT_EQ(logic.position().piece[21].x, 0);
@@ -424,12 +430,15 @@ TEST_F(Game, TakeBackRestoresCapturesAndReplayTakesThemAgain)
     ASSERT_TRUE(logic.history().size() == 2);
     logic.computerButton(); // the engine has played: it moves for the side to move
     thinker.answerWith(Move{23, 1, 2});
-    logic.timerTick();
+    logic.engineUpdate();
     EXPECT_EQ(logic.history().size(), 2u);
     EXPECT_TRUE(logic.history().atEnd());
+    EXPECT_EQ(view.lines.size(), 2);
+    EXPECT_EQ(view.lines[1], QStringLiteral(" 2 车１进１"));
+    EXPECT_EQ(view.current, 1);
 }
 
-TEST_F(Game, DoubleClickGoesBackToTheSelectedLine)
+TEST_F(Game, TheMoveListShowsAnyPositionOfTheGame)
 {
     GameLogic::engineStarted = false;
     logic.settings.playerType[1] = 0; // two humans
@@ -437,10 +446,32 @@ TEST_F(Game, DoubleClickGoesBackToTheSelectedLine)
     ASSERT_TRUE(logic.applyMove(26, 5, 3));
     ASSERT_TRUE(logic.applyMove(5, 3, 8));
     ASSERT_EQ(view.lines.size(), 3);
-    logic.backToLine(1);
+    EXPECT_EQ(view.current, 2);
+    Position afterFirst = standardPosition();
+    afterFirst.piece[10] = {5, 8};
+    afterFirst.sideToMove = 1;
+    // Back to the position after the first move; all three moves stay listed.
+    logic.showMove(0);
+    EXPECT_EQ(logic.position(), afterFirst);
     EXPECT_EQ(logic.moveNumber(), 2);
-    EXPECT_EQ(view.lines.size(), 1);
-    EXPECT_EQ(logic.position().sideToMove, 1);
+    EXPECT_EQ(view.lines.size(), 3);
+    EXPECT_EQ(view.current, 0);
+    ASSERT_NE(logic.lastMove(), nullptr);
+    EXPECT_EQ(logic.lastMove()->toX, 5);
+    // Forward again to the last move, then to the start.
+    logic.showMove(2);
+    EXPECT_EQ(logic.moveNumber(), 4);
+    EXPECT_EQ(logic.position().piece[5].x, 3);
+    logic.showMove(-1);
+    EXPECT_EQ(logic.position(), standardPosition());
+    EXPECT_EQ(logic.lastMove(), nullptr);
+    EXPECT_EQ(view.current, -1);
+    logic.showMove(7); // no such move: nothing changes
+    EXPECT_EQ(logic.position(), standardPosition());
+    // A new move there replaces the rest of the game.
+    ASSERT_TRUE(logic.applyMove(5, 3, 8));
+    EXPECT_EQ(view.lines, QStringList{QStringLiteral(" 1 马八进七")});
+    EXPECT_EQ(view.current, 0);
 }
 
 TEST_F(Game, StopAbortsAndKingCaptureEndsTheGame)
@@ -458,11 +489,38 @@ TEST_F(Game, StopAbortsAndKingCaptureEndsTheGame)
     logic.newGame(p);
     EXPECT_EQ(view.caption, QStringLiteral("第1步-红方-棋手1(人)  将军! 红方危险! 黑方危险!"));
     ASSERT_TRUE(logic.applyMove(0, 5, 1)); // the flying general takes the king
-    EXPECT_EQ(thinker.starts, 1);          // computer's turn: startThinking refuses
+    EXPECT_EQ(thinker.starts, 1);          // the game is over: the engine is not asked
+    EXPECT_EQ(logic.winner(), 0);
     ASSERT_EQ(view.messages.size(), 1);
-    EXPECT_EQ(view.messages[0], QStringLiteral("提醒|已经结束."));
+    EXPECT_EQ(view.messages[0], QStringLiteral("本局结束|红方胜!\n\n红方帅五进九 吃掉了黑将。\n"
+                                               "(将帅不能在同一条线上直接相对。)"));
+    EXPECT_EQ(view.caption, QStringLiteral("第2步-本局结束-红方胜"));
     EXPECT_FALSE(logic.applyMove(0, 5, 2));
-    EXPECT_EQ(view.messages.size(), 2);
+    ASSERT_EQ(view.messages.size(), 2);
+    EXPECT_EQ(view.messages[1], QStringLiteral("提醒|已经结束."));
+    // Taking the capture back resumes the game.
+    logic.takeBack();
+    EXPECT_EQ(logic.winner(), -1);
+    EXPECT_EQ(view.caption, QStringLiteral("第1步-红方-棋手1(人)  将军! 红方危险! 黑方危险!"));
+}
+
+TEST_F(Game, TheEngineTakingTheKingAnnouncesBlack)
+{
+    Position p = emptyPosition(0);
+    put(p, 0, 5, 10);
+    put(p, 16, 4, 1);
+    put(p, 23, 1, 9); // black chariot
+    logic.newGame(p);
+    ASSERT_TRUE(logic.applyMove(0, 5, 9)); // red walks into the chariot's rank
+    ASSERT_TRUE(logic.thinking());
+    thinker.answerWith(Move{23, 5, 9});
+    logic.engineUpdate();
+    EXPECT_EQ(logic.winner(), 1);
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_EQ(view.messages[0], QStringLiteral("本局结束|黑方胜!\n\n黑方车１平５ 吃掉了红帅。"));
+    EXPECT_EQ(view.caption, QStringLiteral("第3步-本局结束-黑方胜"));
+    EXPECT_FALSE(logic.thinking());
+    EXPECT_EQ(thinker.starts, 1);
 }
 
 TEST_F(Game, SideWithoutAnyMoveIsRecognised)
@@ -484,7 +542,7 @@ TEST_F(Game, NullAnswerWithMovesLeftAsksAgain)
 {
     logic.computerButton();
     thinker.answerWith(Move{});
-    logic.timerTick();
+    logic.engineUpdate();
     EXPECT_EQ(thinker.starts, 2);
     EXPECT_TRUE(logic.thinking());
 }
@@ -557,4 +615,171 @@ TEST(History, AppendBackForward)
     h.clear();
     EXPECT_TRUE(h.atStart());
     EXPECT_EQ(h.size(), 0u);
+}
+
+TEST(Fen, StandardStartRoundTrip)
+{
+    const QString start = QStringLiteral("rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w - - 0 1");
+    EXPECT_EQ(toFen(standardPosition()), start);
+    QString error;
+    const auto p = fromFen(start, error);
+    ASSERT_TRUE(p) << error.toStdString();
+    EXPECT_EQ(*p, standardPosition());
+    // A middle position with black to move survives the round trip square for square.
+    Position q = standardPosition();
+    q.piece[10] = {5, 8};
+    q.piece[22] = {7, 3};
+    q.piece[27].x = 0;
+    q.sideToMove = 1;
+    const auto back = fromFen(toFen(q), error);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(toFen(*back), toFen(q));
+    EXPECT_EQ(back->sideToMove, 1);
+    // E and H for elephant and horse, and only the board field, are accepted too.
+    const auto alt = fromFen(QStringLiteral("rhbakabhr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RHEAKAEHR"), error);
+    ASSERT_TRUE(alt);
+    EXPECT_EQ(*alt, standardPosition());
+}
+
+TEST(Fen, BadStringsAreRefusedWithAReason)
+{
+    struct Case { const char *fen; const char16_t *reason; };
+    const Case cases[] = {
+        {"", u"FEN 是空的。"},
+        {"rnbakabnr/9/9 w", u"FEN 应有 10 行棋子，这里有 3 行。"},
+        {"rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABN w", u"FEN 第10行不是 9 列。"},
+        {"rnbakabnrr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w", u"FEN 第1行不是 9 列。"},
+        {"rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNX w", u"FEN 中有不认识的字符 \"X\"。"},
+        {"rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR x", u"FEN 中的走棋方 \"x\" 应为 w 或 b。"},
+        {"rnba1abnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w", u"没有\"将\"?"},
+        {"rnbakabnr/9/1c5c1/p1p1p1p1p/9/4K4/P1P1P1P1P/1C5C1/9/RNBA1ABNR w", u"第6行第5列的棋子不能在那里。"},
+        {"rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/R8/RNBAKABNR w", u"红\"车\"太多."},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(fromFen(QString::fromLatin1(c.fen), error)) << c.fen;
+        EXPECT_EQ(error, QString::fromUtf16(c.reason)) << c.fen;
+    }
+}
+
+TEST(GameText, WrittenAndReadBack)
+{
+    Position start = standardPosition();
+    std::vector<MoveRecord> moves(2);
+    moves[0].fromX = 8, moves[0].fromY = 8, moves[0].toX = 5, moves[0].toY = 8;
+    moves[1].fromX = 8, moves[1].fromY = 1, moves[1].toX = 7, moves[1].toY = 3;
+    const QByteArray text = writeGameText(start, moves, {QStringLiteral(" 1 炮二平五"), QStringLiteral(" 2 马８进７")});
+    EXPECT_EQ(text, QByteArray("xqgame 1\nstart rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w - - 0 1\n"
+                               "h2e2 ; 1 炮二平五\nh9g7 ; 2 马８进７\n"));
+    QString error;
+    const auto g = parseGameText("# a comment\n\n" + text + "\n", error);
+    ASSERT_TRUE(g) << error.toStdString();
+    EXPECT_EQ(g->start, start);
+    ASSERT_EQ(g->moves.size(), 2u);
+    EXPECT_EQ(g->moves[1].fromX, 8);
+    EXPECT_EQ(g->moves[1].fromY, 1);
+    EXPECT_EQ(g->moves[1].toX, 7);
+    EXPECT_EQ(g->moves[1].toY, 3);
+}
+
+TEST(GameText, MalformedFilesAreRefused)
+{
+    struct Case { const char *text; const char16_t *reason; };
+    const Case cases[] = {
+        {"", u"文件是空的。"},
+        {"\x01\x02 binary", u"不是对局文件(第一行应为 \"xqgame 1\")。"},
+        {"xqgame 1\n", u"缺少开始局面(start)。"},
+        {"xqgame 1\nh2e2\n", u"第2行: 缺少开始局面(start)。"},
+        {"xqgame 1\nstart 9/9 w\n", u"第2行: FEN 应有 10 行棋子，这里有 2 行。"},
+        {"xqgame 1\nstart rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w\nh2e2\nz9z9\n",
+         u"第4行: \"z9z9\" 不是着法。"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(parseGameText(QByteArray(c.text), error)) << c.text;
+        EXPECT_EQ(error, QString::fromUtf16(c.reason)) << c.text;
+    }
+}
+
+TEST_F(Game, LoadingAGameEndsAtItsLastMoveAndRefusesIllegalOnes)
+{
+    std::vector<MoveRecord> moves(3);
+    const int squares[3][4] = {{8, 8, 5, 8}, {8, 1, 7, 3}, {5, 8, 5, 4}}; // the cannon takes the middle pawn
+    for (int i = 0; i < 3; ++i) {
+        moves[i].fromX = static_cast<int8_t>(squares[i][0]);
+        moves[i].fromY = static_cast<int8_t>(squares[i][1]);
+        moves[i].toX = static_cast<int8_t>(squares[i][2]);
+        moves[i].toY = static_cast<int8_t>(squares[i][3]);
+    }
+    ASSERT_TRUE(logic.loadGame(standardPosition(), moves));
+    EXPECT_EQ(logic.moveNumber(), 4);
+    EXPECT_EQ(logic.position().sideToMove, 1);
+    EXPECT_EQ(logic.position().piece[29].x, 0); // the captured pawn
+    EXPECT_EQ(view.lines, (QStringList{QStringLiteral(" 1 炮二平五"), QStringLiteral(" 2 马８进７"),
+                                       QStringLiteral(" 3 炮五进四")}));
+    EXPECT_EQ(view.current, 2);
+    EXPECT_EQ(thinker.starts, 0); // loading never starts the engine
+    EXPECT_TRUE(buttons(true, false, false));
+    // Taking back restores the pawn; the start is kept for saving.
+    logic.takeBack();
+    EXPECT_EQ(logic.position().piece[29].x, 5);
+    EXPECT_EQ(logic.startPosition(), standardPosition());
+
+    // A move of the wrong side, an illegal move, a move after a king fell: nothing changes.
+    const Position before = logic.position();
+    std::vector<MoveRecord> bad(1);
+    bad[0].fromX = 8, bad[0].fromY = 1, bad[0].toX = 7, bad[0].toY = 3; // black moves first
+    EXPECT_FALSE(logic.loadGame(standardPosition(), bad));
+    bad[0].fromX = 2, bad[0].fromY = 10, bad[0].toX = 2, bad[0].toY = 8; // a horse straight ahead
+    EXPECT_FALSE(logic.loadGame(standardPosition(), bad));
+    Position kings = emptyPosition(0);
+    put(kings, 0, 5, 10);
+    put(kings, 16, 5, 1);
+    std::vector<MoveRecord> two(2);
+    two[0].fromX = 5, two[0].fromY = 10, two[0].toX = 5, two[0].toY = 1;
+    two[1].fromX = 5, two[1].fromY = 1, two[1].toX = 5, two[1].toY = 2;
+    EXPECT_FALSE(logic.loadGame(kings, two));
+    EXPECT_EQ(logic.position(), before);
+}
+
+TEST(GameFilesRead, OnlyRegularFilesOfASaneSizeAreRead)
+{
+    const QString dir = kltest::runFolder() + "/refuse";
+    QDir().mkpath(dir);
+    const QString fifo = dir + "/pipe.ccr";
+    QFile::remove(fifo);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A FIFO without a writer would block an ordinary open for ever.
+    RecordRead r = readRecord(fifo);
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(r.refusal, FileRefusal::NotRegular);
+    EXPECT_EQ(refusalText(fifo, r.refusal), QStringLiteral("\"%1\"\n不是普通文件，没有打开。").arg(fifo));
+    r = readRecord(dir);
+    EXPECT_EQ(r.refusal, FileRefusal::NotRegular);
+    r = readRecord(QStringLiteral("/dev/zero"));
+    EXPECT_EQ(r.refusal, FileRefusal::NotRegular);
+    r = readRecord(dir + "/missing.ccr");
+    EXPECT_EQ(r.refusal, FileRefusal::CannotOpen);
+    EXPECT_EQ(refusalText(dir + "/missing.ccr", r.refusal), cannotOpenText(dir + "/missing.ccr"));
+    // Too large: a sparse file just over the limit.
+    const QString big = dir + "/big.xqg";
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(MaxGameFileBytes + 1));
+    }
+    QByteArray bytes;
+    FileRefusal why;
+    EXPECT_FALSE(readGameFile(big, bytes, why));
+    EXPECT_EQ(why, FileRefusal::TooLarge);
+    EXPECT_TRUE(bytes.isEmpty());
+    // At the limit it is read.
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(MaxGameFileBytes));
+    }
+    EXPECT_TRUE(readGameFile(big, bytes, why));
+    EXPECT_EQ(bytes.size(), MaxGameFileBytes);
+    QFile::remove(big);
 }

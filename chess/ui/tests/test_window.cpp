@@ -19,7 +19,8 @@ using namespace bw;
 
 namespace {
 
-QPoint squareCentre(int x, int y) { return QPoint((x - 1) * 34 + 17, (y - 1) * 34 + 17); }
+// The board view's own pixel over a square's centre, whatever its size and orientation.
+QPoint squareCentre(const BoardView *b, int x, int y) { return b->toWidget(QPointF((x - 1) * 34 + 17, (y - 1) * 34 + 17)); }
 
 } // namespace
 
@@ -66,19 +67,20 @@ TEST(Window, DraggingPlaysAMoveAndTheEngineAnswers)
     auto *board = w.findChild<BoardView *>("board");
     ASSERT_TRUE(board);
     // A press on the first pixel column of a cell lifts nothing.
-    QTest::mousePress(board, Qt::LeftButton, {}, QPoint(7 * 34, 7 * 34 + 10));
+    const QPoint firstColumn = board->toWidget(QPointF(7 * 34 + 0.2, 7 * 34 + 10));
+    QTest::mousePress(board, Qt::LeftButton, {}, firstColumn);
     EXPECT_EQ(w.logic().liftedSlot(), EmptySquare);
-    QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(7 * 34, 7 * 34 + 10));
+    QTest::mouseRelease(board, Qt::LeftButton, {}, firstColumn);
     // Cannon (8,8) to (5,8).
-    QTest::mousePress(board, Qt::LeftButton, {}, squareCentre(8, 8));
+    QTest::mousePress(board, Qt::LeftButton, {}, squareCentre(board, 8, 8));
     EXPECT_EQ(w.logic().liftedSlot(), 10);
-    QMouseEvent move(QEvent::MouseMove, QPointF(squareCentre(5, 8)), QPointF(board->mapToGlobal(squareCentre(5, 8))),
+    QMouseEvent move(QEvent::MouseMove, QPointF(squareCentre(board, 5, 8)), QPointF(board->mapToGlobal(squareCentre(board, 5, 8))),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(board, &move);
-    QTest::mouseRelease(board, Qt::LeftButton, {}, squareCentre(5, 8));
+    QTest::mouseRelease(board, Qt::LeftButton, {}, squareCentre(board, 5, 8));
     EXPECT_EQ(w.logic().moveLines().value(0), QStringLiteral(" 1 炮二平五"));
     EXPECT_TRUE(w.logic().thinking());
-    // The 80 ms timer brings the engine's answer.
+    // The engine's answer arrives by itself.
     for (int i = 0; i < 200 && w.logic().moveNumber() < 3; ++i)
         QTest::qWait(20);
     EXPECT_EQ(w.logic().moveNumber(), 3);
@@ -156,7 +158,7 @@ TEST(Dialogs, SettingsDefaultsButton)
     auto *spin = d.findChild<QSpinBox *>("level1015");
     ASSERT_TRUE(spin);
     EXPECT_EQ(spin->minimum(), 1);
-    EXPECT_EQ(spin->maximum(), 4);
+    EXPECT_EQ(spin->maximum(), 6);
 }
 
 TEST(Dialogs, SetUpMenuPlacementAndValidation)
