@@ -1,5 +1,6 @@
-// Engine figures: move-generation counts from the start (perft) and the speed of the engine's
-// search against the literal full-width search, with a check that both give the same answer.
+// Engine figures: move-generation counts from the start (perft), the speed of the engine's
+// search against the literal full-width search with a check that both give the same answer,
+// and the time of the deeper levels 5 and 6 from the start.
 #include "MoveGen.h"
 #include "ReferenceSearch.h"
 #include "Search.h"
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <string_view>
 
 using namespace bw;
 
@@ -104,10 +107,45 @@ void compareSearch(const char *name, const Position &p, int depth)
     std::fflush(stdout);
 }
 
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Levels 5 and 6 from the start: wall and processor time, the fastest of a few runs (the
+// processor time shows the cost when other work shares the machine).
+void thinkDeep()
+{
+    const Position start = standardPosition();
+    for (int depth : {5, 6}) {
+        static Engine engine;
+        double best = 1e9, bestCpu = 1e9;
+        Move move;
+        for (int run = 0; run < 3; ++run) {
+            engine.setRandomState(123);
+            const double c0 = threadCpuSeconds();
+            const auto a = std::chrono::steady_clock::now();
+            engine.think(start, depth, ThinkerParams{}, move);
+            best = std::min(best, seconds(a, std::chrono::steady_clock::now()));
+            bestCpu = std::min(bestCpu, threadCpuSeconds() - c0);
+        }
+        std::printf("think %d %.1f ms wall %.1f ms cpu   (start, move %d to %d,%d)\n", depth, best * 1000,
+                    bestCpu * 1000, move.slot, move.x, move.y);
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    // "chess-bench think" times only the deeper levels.
+    if (argc > 1 && std::string_view(argv[1]) == "think") {
+        thinkDeep();
+        return 0;
+    }
     for (int d = 1; d <= 5; ++d) {
         long long n = 0;
         double best = 1e9;
@@ -129,5 +167,6 @@ int main()
         if (depth == 3)
             compareSearch("middle game C", mid3, depth);
     }
+    thinkDeep();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Search.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -201,6 +202,64 @@ int Engine::search(int slot, int x, int y)
     return child(slot, x, y, -Infinity, Infinity);
 }
 
+bool Engine::thinkBestOnly(int n, ThinkControl *control)
+{
+    // The designed loop keeps the three best by score, an earlier move ahead of a later one with
+    // the same score, starting from three empty entries that are ahead of every move. Only those
+    // three scores decide the move, so only they need to be exact: a move is searched with a
+    // window that fails low when it cannot get past the third, and the likely best moves are
+    // searched first (ordered by a shallow search) so that the window is narrow early.
+    SearchState &s = state_;
+    best_[0] = {-10000, -1, Move{}};
+    best_[1] = {-10001, -1, Move{}};
+    best_[2] = {-10002, -1, Move{}};
+    int adjust[MaxMovesPerPly];
+    int shallow[MaxMovesPerPly];
+    uint8_t order[MaxMovesPerPly];
+    const int depth = s.maxDepth;
+    s.maxDepth = ShallowDepth;
+    for (int i = 0; i < n; ++i) {
+        const Move m = s.moveList[0][i];
+        adjust[i] = s.grid.at(m.x, m.y) != EmptySquare ? params_.p[4] / -18 : 0;
+        shallow[i] = search(m.slot, m.x, m.y) + adjust[i];
+        order[i] = static_cast<uint8_t>(i);
+    }
+    s.maxDepth = depth;
+    std::stable_sort(order, order + n, [&shallow](uint8_t a, uint8_t b) { return shallow[a] > shallow[b]; });
+
+    auto ahead = [](int score, int index, const RootEntry &e) {
+        return score > e.score || (score == e.score && index < e.index);
+    };
+    int progress = 100;
+    for (int k = 0; k < n; ++k) {
+        const int i = order[k];
+        const Move m = s.moveList[0][i];
+        const RootEntry &third = best_[2];
+        // Scores at or below this cannot get past the third entry.
+        const int floor = third.score - adjust[i] - (i < third.index ? 1 : 0);
+        const int raw = child(m.slot, m.x, m.y, floor, Infinity);
+        const int v = raw + adjust[i];
+        rootScores_[i] = v; // exact when raw > floor, else an upper bound
+        if (raw > floor) {
+            RootEntry e{v, i, m};
+            int at = 2;
+            while (at > 0 && ahead(v, i, best_[at - 1]))
+                --at;
+            for (int j = 2; j > at; --j)
+                best_[j] = best_[j - 1];
+            best_[at] = e;
+        }
+        progress += 100;
+        if (control) {
+            control->publishProgress(progress / n);
+            if (control->stopRequested())
+                return false;
+        }
+    }
+    rootCount_ = n;
+    return true;
+}
+
 Move chooseAmongBest(int s1, int s2, int s3, Move m1, Move m2, Move m3, Engine &rng)
 {
     // A zero divisor gives an infinite or undefined quotient, which never lies inside the band.
@@ -244,6 +303,13 @@ bool Engine::think(const Position &p, int depth, const ThinkerParams &params, Mo
     const int n = state_.moveCount[0];
     rootCount_ = 0;
     int progress = 100;
+    if (state_.maxDepth > DesignedMaxDepth && !exactRootScores) {
+        if (!thinkBestOnly(n, control))
+            return false;
+        result = chooseAmongBest(best_[0].score, best_[1].score, best_[2].score, best_[0].move, best_[1].move,
+                                 best_[2].move, *this);
+        return true;
+    }
     for (int i = 0; i < n; ++i) {
         const Move m = state_.moveList[0][i];
         int v = search(m.slot, m.x, m.y);

@@ -18,6 +18,10 @@ public:
     virtual bool stopRequested() = 0;
 };
 
+// The deepest of the designed levels; deeper searches keep exact scores only for the moves that
+// can be chosen.
+constexpr int DesignedMaxDepth = 4;
+
 class Engine {
 public:
     using TickFunction = uint32_t (*)();
@@ -36,12 +40,17 @@ public:
 
     int pickRandom(int n);
 
+    // Scores every root move exactly at every depth, as the designed levels do (tests compare
+    // the deeper levels' choice with it).
+    bool exactRootScores = false;
+
     uint32_t randomState() const { return randomState_; }
     void setRandomState(uint32_t s) { randomState_ = s; }
     void setTickFunction(TickFunction f) { tick_ = f; }
 
     // Scores of the root moves of the last completed think, in generation order (capture
-    // adjustment included), and the moves themselves.
+    // adjustment included), and the moves themselves. Above DesignedMaxDepth a score that is
+    // not above the third best is only an upper bound.
     int rootCount() const { return rootCount_; }
     int rootScore(int i) const { return rootScores_[i]; }
     Move rootMove(int i) const { return state_.moveList[0][i]; }
@@ -51,6 +60,7 @@ public:
 
 private:
     int child(int slot, int x, int y, int alpha, int beta);
+    bool thinkBestOnly(int n, ThinkControl *control);
     int node(int alpha, int beta);
     int cachedEvaluate();
     uint64_t positionKey() const;
@@ -77,6 +87,13 @@ private:
     int rootScores_[MaxMovesPerPly] = {};
     int rootCount_ = 0;
     Move killers_[MaxPlies + 1][2] = {};
+    struct RootEntry {
+        int score;
+        int index; // in generation order; -1 for the empty starting entries
+        Move move;
+    };
+    RootEntry best_[3];
+    static constexpr int ShallowDepth = 3;
 };
 
 // Picks among the three best root moves exactly as the game always has: a relative band of

@@ -147,7 +147,7 @@ void BoardView::ensureCaches()
     const qreal dpr = devicePixelRatioF();
     const QSize device = (QSizeF(size()) * dpr).toSize();
     if (background_.isNull() || background_.size() != device) {
-        background_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        background_ = QImage(device, QImage::Format_RGB32);
         background_.setDevicePixelRatio(dpr);
         QPainter p(&background_);
         paintBackground(p);
@@ -204,7 +204,10 @@ void BoardView::paintEvent(QPaintEvent *e)
     const qreal dpr = background_.devicePixelRatio();
     p.drawImage(QRectF(r), background_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Pieces are drawn at whole device pixels: a plain copy of the disc, not a resampled one.
+    auto snapped = [dpr](QPointF at) {
+        return QPointF(std::round(at.x() * dpr) / dpr, std::round(at.y() * dpr) / dpr);
+    };
     if (marks_.fromX > 0) {
         for (const auto &[x, y] : {std::pair{marks_.fromX, marks_.fromY}, std::pair{marks_.toX, marks_.toY}})
             if (cellRect(x, y).toAlignedRect().intersects(r))
@@ -220,14 +223,15 @@ void BoardView::paintEvent(QPaintEvent *e)
                     continue;
                 const int k = kindAt_(x, y);
                 if (k >= 0)
-                    p.drawPixmap(icon.topLeft(), pieceAtSize(k));
+                    p.drawPixmap(snapped(icon.topLeft()), pieceAtSize(k));
             }
     }
     for (int side = 0; side < 2; ++side)
         if (marks_.checkX[side] > 0)
             paintMark(p, marks_.checkX[side], marks_.checkY[side], true);
     if (floatingKind_ >= 0)
-        p.drawPixmap(boardRectToWidget(QRectF(floatingPos_, QSizeF(32, 32))).topLeft(), pieceAtSize(floatingKind_));
+        p.drawPixmap(snapped(boardRectToWidget(QRectF(floatingPos_, QSizeF(32, 32))).topLeft()),
+                     pieceAtSize(floatingKind_));
 }
 
 void BoardView::setFloating(int kind, QPoint pos)

@@ -22,6 +22,19 @@ QFont pieceFont(qreal pixelSize)
     return f;
 }
 
+// The outline of a piece's character, centred on (16, 16) of the 32-unit disc; made once.
+const QPainterPath &pieceGlyph(int kind)
+{
+    static QPainterPath glyphs[14];
+    QPainterPath &g = glyphs[kind];
+    if (g.isEmpty()) {
+        g.addText(0, 0, pieceFont(19), QString(QChar(PieceChars[kind])));
+        const QRectF box = g.boundingRect();
+        g.translate(16 - box.center().x(), 16 - box.center().y());
+    }
+    return g;
+}
+
 } // namespace
 
 QPixmap drawPiece(int kind, int devicePixels, qreal dpr)
@@ -53,13 +66,9 @@ QPixmap drawPiece(int kind, int devicePixels, qreal dpr)
     p.setPen(QPen(QColor(255, 255, 255, 170), 1));
     p.drawEllipse(outer.adjusted(2.5, 2.5, -2.5, -2.5));
     // The character as an outline: exact at every size, not a scaled bitmap.
-    QPainterPath glyph;
-    glyph.addText(0, 0, pieceFont(19), QString(QChar(PieceChars[kind])));
-    const QRectF gb = glyph.boundingRect();
-    glyph.translate(16 - gb.center().x(), 16 - gb.center().y());
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawPath(glyph);
+    p.drawPath(pieceGlyph(kind));
     return pm;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -207,6 +208,42 @@ TEST(Search, SameAsLiteralSearchAtDepthFour)
         expectSameAsReference(bwtest::randomSetup(seed, 0.3), 4, 77 + seed);
         if (HasFatalFailure())
             return;
+    }
+}
+
+TEST(Search, DeeperLevelsChooseAsIfEveryRootScoreWereExact)
+{
+    // Levels 5 and 6 keep exact scores only for the moves that can be chosen; the choice, the
+    // three best scores and the random draws must be those of the all-exact search.
+    std::vector<std::pair<Position, int>> cases;
+    for (const Position &p : samplePositions(2, 20, 6))
+        cases.push_back({p, 5});
+    for (uint32_t seed : {4u, 9u})
+        cases.push_back({bwtest::randomSetup(seed, 0.3), 6});
+    Engine fast, exact;
+    exact.exactRootScores = true;
+    uint32_t rs = 11;
+    for (const auto &[p, depth] : cases) {
+        rs = rs * 13 % 1021 + 1;
+        fast.setRandomState(rs);
+        exact.setRandomState(rs);
+        Move a, b;
+        ASSERT_TRUE(fast.think(p, depth, ThinkerParams{}, a));
+        ASSERT_TRUE(exact.think(p, depth, ThinkerParams{}, b));
+        EXPECT_EQ(a, b) << "depth " << depth;
+        EXPECT_EQ(fast.randomState(), exact.randomState());
+        // Every exact score above the third best is found exactly; the others are bounds.
+        std::vector<int> sorted;
+        for (int i = 0; i < exact.rootCount(); ++i)
+            sorted.push_back(exact.rootScore(i));
+        std::sort(sorted.rbegin(), sorted.rend());
+        const int third = sorted.size() >= 3 ? sorted[2] : -10002;
+        for (int i = 0; i < exact.rootCount(); ++i) {
+            if (exact.rootScore(i) >= third)
+                EXPECT_EQ(fast.rootScore(i), exact.rootScore(i)) << i;
+            else
+                EXPECT_GE(fast.rootScore(i), exact.rootScore(i)) << i;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using namespace bw;
 using namespace std::chrono_literals;
@@ -93,6 +94,34 @@ TEST(Thinker, AnswersARequestAndKeepsTheResultUntilRestarted)
     Move again;
     EXPECT_TRUE(t.takeResult(standardPosition(), again));
     EXPECT_EQ(again, m);
+}
+
+TEST(Thinker, NotifiesProgressAndTheResultWithoutPolling)
+{
+    Watchdog w(60s);
+    Thinker t;
+    t.shutdownPauseMs = 0;
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::pair<int, bool>> seen; // progress and result-ready at each notification
+    t.setNotifier([&] {
+        const int progress = t.progress(); // the lock is free while the notifier runs
+        const bool ready = t.isResultReady();
+        std::lock_guard g(m);
+        seen.push_back({progress, ready});
+        cv.notify_one();
+    });
+    t.setDepth(2);
+    t.start(standardPosition());
+    std::unique_lock l(m);
+    ASSERT_TRUE(cv.wait_for(l, 20s, [&] { return !seen.empty() && seen.back().second; }));
+    // One notification per root move (44 from the start), then one for the result.
+    EXPECT_EQ(seen.size(), 45u);
+    EXPECT_FALSE(seen.front().second);
+    EXPECT_GT(seen[20].first, seen[10].first);
+    Move move;
+    l.unlock();
+    EXPECT_TRUE(t.takeResult(standardPosition(), move));
 }
 
 TEST(Thinker, TakeResultForAnotherPositionDeliversNothing)
