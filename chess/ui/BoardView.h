@@ -37,6 +37,7 @@ public:
         bool operator==(const Marks &) const = default;
     };
     void setMarks(const Marks &m);
+    const Marks &marks() const { return marks_; }
 
     // A piece drawn at a board point instead of on a square (dragging).
     void setFloating(int kind, QPoint pos);

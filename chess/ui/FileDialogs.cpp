@@ -31,6 +31,7 @@ QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &f
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setFileMode(QFileDialog::ExistingFile);
+    d.resize(720, 460); // room for the names, sizes and dates
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return {};
     const QString path = d.selectedFiles().first();
@@ -45,6 +46,7 @@ QString chooseFileToSave(QWidget *parent, const QString &title, const QString &n
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setFileMode(QFileDialog::AnyFile);
+    d.resize(720, 460);
     // Asks before overwriting (the dialog's default).
     if (!suffixes.isEmpty())
         d.setDefaultSuffix(suffixes.first());

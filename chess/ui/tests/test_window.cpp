@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -87,6 +92,154 @@ TEST(Window, DraggingPlaysAMoveAndTheEngineAnswers)
     EXPECT_TRUE(w.findChild<IconButton *>("IconButton1001")->isEnabled());
     EXPECT_EQ(w.findChild<QListWidget *>("moveList1026")->count(), 2);
     EXPECT_TRUE(w.takeMessages().isEmpty());
+}
+
+// A window with its own, fresh remembered choices.
+struct FreshConfig {
+    QTemporaryDir dir;
+    QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    FreshConfig() { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
+    ~FreshConfig() { qputenv("XDG_CONFIG_HOME", saved); }
+};
+
+TEST(Window, DesignedSizeAtFirstStartAndRememberedView)
+{
+    FreshConfig config;
+    {
+        GameWindow w;
+        w.thinker().shutdownPauseMs = 0;
+        w.show();
+        EXPECT_EQ(w.centralWidget()->size(), QSize(335, 392));
+        EXPECT_EQ(w.height(), 392 + w.menuBar()->height());
+        auto *board = w.findChild<BoardView *>("board");
+        EXPECT_FALSE(board->flipped());
+        EXPECT_TRUE(w.findChild<QListWidget *>("moveList1026")->isHidden());
+        // The panel comes beside the board: the window grows instead of the board shrinking.
+        const int boardWidth = board->width();
+        w.setMoveListShown(true);
+        EXPECT_EQ(w.centralWidget()->width(), 335 + 150);
+        EXPECT_EQ(board->width(), boardWidth);
+        w.setBoardFlipped(true);
+        EXPECT_TRUE(w.findChild<QAction *>("command40003")->isChecked());
+    }
+    GameWindow again;
+    again.thinker().shutdownPauseMs = 0;
+    EXPECT_FALSE(again.findChild<QListWidget *>("moveList1026")->isHidden());
+    EXPECT_TRUE(again.findChild<BoardView *>("board")->flipped());
+    EXPECT_TRUE(again.findChild<QAction *>("command40004")->isChecked());
+}
+
+TEST(Window, EveryCommandIsInTheMenusWithItsKeys)
+{
+    FreshConfig config;
+    GameWindow w;
+    w.thinker().shutdownPauseMs = 0;
+    struct Item { int id; const char *keys; };
+    const Item items[] = {{57601, "Ctrl+O"}, {57603, "Ctrl+S"}, {32775, "Ctrl+T"}, {32777, "Ctrl+P"},
+                          {32797, "Ctrl+Z"}, {32798, "Ctrl+Y"}, {32799, "Ctrl+G"}, {32774, "Esc"},
+                          {40001, "Ctrl+Shift+C"}, {40002, "Ctrl+Shift+V"}, {40003, "Ctrl+L"}, {40004, "Ctrl+R"},
+                          {32779, "F1"}};
+    for (const Item &it : items) {
+        auto *a = w.findChild<QAction *>(QStringLiteral("command%1").arg(it.id));
+        ASSERT_TRUE(a) << it.id;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(it.keys))) << it.id;
+        bool inMenu = false;
+        for (QObject *o : a->associatedObjects())
+            inMenu = inMenu || qobject_cast<QMenu *>(o);
+        EXPECT_TRUE(inMenu) << it.id;
+    }
+    for (const char *designed : {"menu57600", "menu32771", "menu1"})
+        EXPECT_FALSE(w.findChild<QAction *>(designed)->shortcut().isEmpty()) << designed;
+}
+
+TEST(Window, TheBoardScalesTurnsAndMarksTheGame)
+{
+    FreshConfig config;
+    GameWindow w;
+    w.thinker().shutdownPauseMs = 0;
+    w.setQuietMessages(true);
+    w.logic().settings.playerType[1] = 0; // two humans
+    w.show();
+    w.resize(1400, 1000);
+    QCoreApplication::processEvents();
+    auto *board = w.findChild<BoardView *>("board");
+    EXPECT_GT(board->scale(), 2.0);
+    auto *takeBack = w.findChild<IconButton *>("IconButton1001");
+    EXPECT_GT(takeBack->height(), 30); // the buttons grow with the board
+    // Turned: red's right corner is at the top left, and a press there lifts red's chariot.
+    w.setBoardFlipped(true);
+    const QPoint redCorner = squareCentre(board, 9, 10), blackCorner = squareCentre(board, 1, 1);
+    EXPECT_LT(redCorner.x(), blackCorner.x());
+    EXPECT_LT(redCorner.y(), blackCorner.y());
+    QTest::mousePress(board, Qt::LeftButton, {}, redCorner);
+    EXPECT_EQ(w.logic().liftedSlot(), 8);
+    QTest::mouseRelease(board, Qt::LeftButton, {}, squareCentre(board, 9, 9));
+    EXPECT_EQ(w.logic().moveLines().value(0), QStringLiteral(" 1 车一进一"));
+    BoardView::Marks m = board->marks();
+    EXPECT_EQ(m.fromX, 9);
+    EXPECT_EQ(m.fromY, 10);
+    EXPECT_EQ(m.toX, 9);
+    EXPECT_EQ(m.toY, 9);
+    EXPECT_EQ(m.checkX[0] + m.checkX[1], 0);
+    // A king in check gets its ring.
+    Position p = standardPosition();
+    p.piece[7] = {5, 5}; // a red chariot on the king's file,
+    p.piece[29].x = 0;   // open now that the black middle pawn is gone
+    w.logic().newGame(p);
+    m = board->marks();
+    EXPECT_EQ(m.checkX[1], 5);
+    EXPECT_EQ(m.checkY[1], 1);
+    EXPECT_EQ(m.fromX, 0); // no move yet
+}
+
+TEST(Window, GamesAndFenGoOutAndComeBack)
+{
+    FreshConfig config;
+    GameWindow w;
+    w.thinker().shutdownPauseMs = 0;
+    w.setQuietMessages(true);
+    w.logic().settings.playerType[1] = 0;
+    ASSERT_TRUE(w.logic().applyMove(10, 5, 8));
+    ASSERT_TRUE(w.logic().applyMove(22, 7, 3));
+    ASSERT_TRUE(w.logic().applyMove(10, 5, 4)); // takes the middle pawn
+    w.logic().takeBack();                       // the saved game still has all three moves
+    const QString dir = kltest::runFolder() + "/games";
+    QDir().mkpath(dir);
+    ASSERT_TRUE(w.saveGameFile(dir + "/g.xqg"));
+    const QStringList lines = w.logic().moveLines();
+    w.logic().newGame(standardPosition());
+    ASSERT_TRUE(w.openGameFile(dir + "/g.xqg"));
+    EXPECT_EQ(w.logic().moveLines(), lines);
+    EXPECT_EQ(w.logic().moveNumber(), 4);
+    EXPECT_EQ(w.logic().position().piece[29].x, 0);
+    EXPECT_EQ(w.findChild<QListWidget *>("moveList1026")->currentRow(), 2);
+
+    // The position through the clipboard into a new game.
+    const Position before = w.logic().position();
+    w.copyFen();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), toFen(before));
+    w.logic().newGame(standardPosition());
+    ASSERT_TRUE(w.pasteFen());
+    EXPECT_EQ(toFen(w.logic().position()), toFen(before));
+    EXPECT_EQ(w.logic().position().sideToMove, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("not a position"));
+    EXPECT_FALSE(w.pasteFen());
+    EXPECT_EQ(w.takeMessages(), QStringList{QStringLiteral("错误-象棋|剪贴板中不是正确的局面 FEN: FEN 应有 10 行棋子，这里有 1 行。")});
+
+    // Files that cannot be games say why.
+    ASSERT_TRUE(kltest::writeFile(dir + "/bad.xqg", "xqgame 1\nstart rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w\nh0h1\n"));
+    EXPECT_FALSE(w.openGameFile(dir + "/bad.xqg"));
+    const QString fifo = dir + "/pipe.xqg";
+    QFile::remove(fifo);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(w.openGameFile(fifo));
+    EXPECT_FALSE(w.openRecordFile(fifo));
+    const QStringList m = w.takeMessages();
+    ASSERT_EQ(m.size(), 3);
+    EXPECT_EQ(m[0], QStringLiteral("错误-象棋|\"%1\"\n不是正确的对局文件: 有不合规则的着法。").arg(dir + "/bad.xqg"));
+    EXPECT_EQ(m[1], QStringLiteral("错误-象棋|\"%1\"\n不是普通文件，没有打开。").arg(fifo));
+    EXPECT_EQ(m[2], m[1]);
+    EXPECT_EQ(toFen(w.logic().position()), toFen(before)); // nothing changed
 }
 
 TEST(Window, RecordCommandsReportFailures)
