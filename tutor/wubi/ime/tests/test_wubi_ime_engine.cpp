@@ -307,6 +307,46 @@ TEST(WubiImeEngine, WithoutTableEverythingPassesThrough)
     EXPECT_FALSE(e.composing());
 }
 
+// Characters outside GB2312 show only with the full set, and never one that no font draws; the
+// page fills up from the candidates after them.
+TEST(WubiImeEngine, FullSetAndUndrawableCandidates)
+{
+    std::vector<SourceEntry> rows = {
+        {QStringLiteral("tvfh"), QStringLiteral("tvfh"), 9, QStringLiteral("律")},
+        // as the generator writes them: outside GB2312 with no weight, last among completions
+        {QStringLiteral("tvfh"), QStringLiteral("tvfh"), 0, QStringLiteral("筆"), true},
+        {QStringLiteral("tvfh"), QStringLiteral("tvfh"), 0, QString::fromUcs4(U"\U00020000"), true},
+        {QStringLiteral("tvfj"), QStringLiteral("tvfj"), 3, QStringLiteral("甲"), false},
+        {QStringLiteral("tvfk"), QStringLiteral("tvfk"), 2, QStringLiteral("乙"), false},
+    };
+    auto t = WubiTable::decode(encodeTable(86, rows));
+    ASSERT_TRUE(t);
+    auto texts = [](const WubiEngine &e) {
+        QStringList l;
+        for (const Candidate &c : e.candidates())
+            l << c.text;
+        return l.join(QLatin1Char(' '));
+    };
+    WubiEngine e(t, 2);
+    for (char c : std::string("tvf"))
+        e.pressChar(c);
+    EXPECT_EQ(texts(e), QStringLiteral("律 甲"));
+    e.setFullCharacterSet(true);
+    EXPECT_EQ(texts(e), QStringLiteral("律 甲")); // outside GB2312 after every GB2312 candidate
+    e.press(Key::PageDown);
+    EXPECT_EQ(texts(e), QStringLiteral("乙 筆"));
+    e.press(Key::PageDown);
+    EXPECT_EQ(texts(e), QString::fromUcs4(U"\U00020000"));
+    // no font for the surrogate pair: the page it was on is gone, the last page shows
+    e.setDrawable([](const QString &text) { return text.size() == 1; });
+    EXPECT_EQ(texts(e), QStringLiteral("乙 筆"));
+    EXPECT_FALSE(e.hasNextPage());
+    e.pressChar('h');
+    EXPECT_EQ(texts(e), QStringLiteral("律 筆"));
+    e.setFullCharacterSet(false);
+    EXPECT_EQ(texts(e), QStringLiteral("律"));
+}
+
 #ifdef KL_IME_HAVE_DATA
 // The generated tables of both editions.
 namespace {
