@@ -1,6 +1,6 @@
 // hollowgen: the glyph images and fill records of hollow mode for both editions.
 //
-//   hollowgen --outlines <hanzi-writer-data> --pinyin <pinyin_simp.dict.yaml> --essay <essay.txt>
+//   hollowgen --outlines <hanzi-writer-data> --pinyin <pinyin_simp.dict.yaml> --frequency <wordfreq-simp.txt>
 //             --rime86 <wubi86.dict.yaml> --data <folder with wbparts and lesson lists> --out <folder>
 //
 // Writes linoo.dll, pppic.dll, pic.dll, hollowchars86.txt and their 98 counterparts, then reads
@@ -248,9 +248,9 @@ int main(int argc, char **argv)
                 if (!inGlyphs.contains(h) && !strokes[slot.value(h)].isEmpty())
                     more.append(h);
             // Word frequencies are read only here: the lessons usually fill the list on their own.
-            const auto essay = wubigen::readEssay(arg("essay"));
+            const auto frequency = wubigen::readWordFrequency(arg("frequency"));
             std::stable_sort(more.begin(), more.end(), [&](QChar x, QChar y) {
-                return essay.value(QString(x)) > essay.value(QString(y));
+                return frequency.value(QString(x)) > frequency.value(QString(y));
             });
             for (QChar h : more.mid(0, designed - glyphChars.size()))
                 glyphChars += h;

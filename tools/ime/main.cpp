@@ -1,7 +1,12 @@
 // Makes the tables of the built-in Wubi input method, wbime86.dat and wbime98.dat, from the
-// input-method tables and the word frequencies. The output depends only on the inputs, so two
-// runs give the same bytes.
+// input-method tables, the simplified word frequencies and the tutor's character tables
+// (wbtxt.dll), so that the code the tutor teaches for a hanzi is the code that types it. The
+// output depends only on the inputs, so two runs give the same bytes.
+//
+//   wbimegen --rime86 F --table98 F --frequency F --hints DIR --out DIR
 #include "FileUtil.h"
+#include "TextCodec.h"
+#include "WubiCodes.h"
 #include "WubiTable.h"
 
 #include <QCoreApplication>
@@ -19,8 +24,8 @@ namespace {
 struct Row {
     QString code;
     QString text;
-    double weight = 0;
-    int line = 0; // position in the source table, for stable orders
+    double weight = 0; // the source table's own weight (86 only)
+    int line = 0;      // position in the source table, for stable orders
 };
 
 QStringList readLines(const QString &path)
@@ -79,7 +84,8 @@ std::vector<Row> readDump(const QString &path)
     return rows;
 }
 
-QHash<QString, double> readEssay(const QString &path)
+// tools/frequency output: "word<TAB>count", one line per simplified word.
+QHash<QString, double> readWordFrequency(const QString &path)
 {
     QHash<QString, double> out;
     for (const QString &line : readLines(path)) {
@@ -127,6 +133,21 @@ QHash<QString, QString> fullCodes(const std::vector<Row> &rows)
     return code;
 }
 
+// Hanzi of the GB2312 set (rows 16-87 of the two-byte area); a text is GB2312 when all of its
+// characters are.
+bool isGb2312Text(const QString &text)
+{
+    const auto bytes = kl::toGbkStrict(text);
+    if (!bytes || bytes->size() != 2 * text.size())
+        return false;
+    for (qsizetype i = 0; i < bytes->size(); i += 2) {
+        const auto hi = uchar(bytes->at(i)), lo = uchar(bytes->at(i + 1));
+        if (hi < 0xB0 || hi > 0xF7 || lo < 0xA1 || lo > 0xFE || (hi == 0xD7 && lo > 0xF9))
+            return false;
+    }
+    return true;
+}
+
 uint32_t clampWeight(double w)
 {
     if (!(w > 0))
@@ -135,13 +156,90 @@ uint32_t clampWeight(double w)
                                                              : uint32_t(w);
 }
 
-bool write(const QString &path, int edition, const std::vector<Row> &rows)
+// Candidate order on one code, first rank first:
+//   0  a GB2312 hanzi the tutor teaches by this code, or whose full code it is
+//   1  a GB2312 word whose own code it is
+//   2  a GB2312 hanzi for which it is a short code
+//   3  any other GB2312 word
+//   4  traditional and other hanzi or words outside GB2312
+// Within a rank: the simplified frequency, then the source table's weight and order.
+struct Ranked {
+    Row row;
+    QString full;
+    int rank = 0;
+    bool taught = false;
+    double frequency = 0;
+    bool outside = false;
+};
+
+bool write(const QString &path, int edition, std::vector<Row> rows, const QString &charTable,
+           const QHash<QString, double> &frequency)
 {
+    // Every hanzi of the tutor's table can be typed by the code it teaches, even where the source
+    // table lacks that row.
+    QHash<QString, QString> taught;
+    {
+        QHash<QString, bool> present;
+        for (const Row &r : rows)
+            present.insert(r.code + QLatin1Char(' ') + r.text, true);
+        int added = 0;
+        for (qsizetype i = 0; i < charTable.size(); ++i) {
+            const QChar h = charTable.at(i);
+            if (h.unicode() < 0x2E80 || h.isSurrogate() || taught.contains(QString(h)))
+                continue;
+            const QString code = kl::wubi::taughtCode(charTable, h);
+            if (!goodCode(code))
+                continue;
+            taught.insert(QString(h), code);
+            if (!present.contains(code + QLatin1Char(' ') + h)) {
+                rows.push_back({code, QString(h), 0, int(rows.size()) + 1000000});
+                ++added;
+            }
+        }
+        if (added)
+            std::printf("wbimegen: %d: %d taught codes missing from the source table added\n", edition, added);
+    }
+
     const QHash<QString, QString> full = fullCodes(rows);
+    std::vector<Ranked> ranked;
+    ranked.reserve(rows.size());
+    for (const Row &r : rows) {
+        Ranked x;
+        x.row = r;
+        const QString teach = taught.value(r.text);
+        x.full = teach.size() >= 2 ? teach : full.value(r.text); // the hints' code is the full one
+        x.frequency = frequency.value(r.text);
+        x.outside = !isGb2312Text(r.text);
+        x.taught = taught.value(r.text) == r.code;
+        const bool single = r.text.size() == 1;
+        const bool own = x.taught || x.full == r.code;
+        if (x.outside)
+            x.rank = 4;
+        else if (single)
+            x.rank = own ? 0 : 2;
+        else
+            x.rank = own ? 1 : 3;
+        ranked.push_back(x);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        if (a.row.code != b.row.code)
+            return a.row.code < b.row.code;
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.frequency != b.frequency)
+            return a.frequency > b.frequency;
+        if (a.row.weight != b.row.weight)
+            return a.row.weight > b.row.weight;
+        return a.row.line < b.row.line;
+    });
+
     std::vector<SourceEntry> entries;
-    entries.reserve(rows.size());
-    for (const Row &r : rows)
-        entries.push_back({r.code, full.value(r.text), clampWeight(r.weight), r.text});
+    entries.reserve(ranked.size());
+    for (const Ranked &x : ranked) {
+        // Completions are ordered by weight: outside hanzi come last there too.
+        const double w = x.outside ? 0 : std::max(x.frequency, x.row.weight > 0 ? 1.0 : 0.0);
+        entries.push_back({x.row.code, x.full, clampWeight(w), x.row.text, x.outside});
+    }
     const QByteArray data = kl::wbime::encodeTable(edition, entries);
     if (!kl::writeFileAtomically(path, data)) {
         std::fprintf(stderr, "wbimegen: cannot write %s\n", qPrintable(path));
@@ -157,49 +255,32 @@ bool write(const QString &path, int edition, const std::vector<Row> &rows)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString rime86, table98, essay, out;
+    QString rime86, table98, frequencyFile, hints, out;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--rime86"))
             rime86 = args[i + 1];
         else if (args[i] == QLatin1String("--table98"))
             table98 = args[i + 1];
-        else if (args[i] == QLatin1String("--essay"))
-            essay = args[i + 1];
+        else if (args[i] == QLatin1String("--frequency"))
+            frequencyFile = args[i + 1];
+        else if (args[i] == QLatin1String("--hints"))
+            hints = args[i + 1];
         else if (args[i] == QLatin1String("--out"))
             out = args[i + 1];
     }
-    if (rime86.isEmpty() || table98.isEmpty() || essay.isEmpty() || out.isEmpty()) {
-        std::fprintf(stderr, "usage: wbimegen --rime86 F --table98 F --essay F --out DIR\n");
+    if (rime86.isEmpty() || table98.isEmpty() || frequencyFile.isEmpty() || hints.isEmpty() || out.isEmpty()) {
+        std::fprintf(stderr, "usage: wbimegen --rime86 F --table98 F --frequency F --hints DIR --out DIR\n");
         return 2;
     }
-    const QHash<QString, double> freq = readEssay(essay);
-
-    // 86: the table's own weights; rows without one fall back on the word frequency. Candidates of
-    // one code go heaviest first, ties in table order.
-    std::vector<Row> rows86 = unique(readRime(rime86));
-    QHash<QString, double> weight86; // heaviest weight of each text, the frequency used for 98
-    for (Row &r : rows86) {
-        if (r.weight <= 0)
-            r.weight = freq.value(r.text);
-        weight86[r.text] = std::max(weight86.value(r.text), r.weight);
+    const QHash<QString, double> frequency = readWordFrequency(frequencyFile);
+    const QString chars86 = kl::wubi::loadCharCodeTable(kl::wubi::Edition::Wubi86, hints);
+    const QString chars98 = kl::wubi::loadCharCodeTable(kl::wubi::Edition::Wubi98, hints);
+    if (chars86.isEmpty() || chars98.isEmpty()) {
+        std::fprintf(stderr, "wbimegen: no character tables in %s\n", qPrintable(hints));
+        return 1;
     }
-    std::stable_sort(rows86.begin(), rows86.end(), [](const Row &a, const Row &b) {
-        if (a.code != b.code)
-            return a.code < b.code;
-        return a.weight > b.weight;
-    });
-
-    // 98: the table lists the candidates of one code in its own order, which users of that
-    // edition know (the first one is what Space gives), so that order stays. Its rows carry no
-    // weight: the frequency of the text (86 table, then the word list) orders longer codes.
-    std::vector<Row> rows98 = unique(readDump(table98));
-    for (Row &r : rows98) {
-        const double w = weight86.value(r.text);
-        r.weight = w > 0 ? w : freq.value(r.text);
-    }
-
-    const bool ok = write(out + QStringLiteral("/wbime86.dat"), 86, rows86)
-                    && write(out + QStringLiteral("/wbime98.dat"), 98, rows98);
+    const bool ok = write(out + QStringLiteral("/wbime86.dat"), 86, unique(readRime(rime86)), chars86, frequency)
+                    && write(out + QStringLiteral("/wbime98.dat"), 98, unique(readDump(table98)), chars98, frequency);
     return ok ? 0 : 1;
 }

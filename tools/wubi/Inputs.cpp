@@ -102,7 +102,7 @@ ImeTable readTableDump(const QString &path)
     return t;
 }
 
-QHash<QString, qint64> readEssay(const QString &path)
+QHash<QString, qint64> readWordFrequency(const QString &path)
 {
     QHash<QString, qint64> out;
     for (const QString &line : readLines(path)) {

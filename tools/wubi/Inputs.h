@@ -20,7 +20,8 @@ struct ImeTable {
 ImeTable readRimeTable(const QString &path); // wubi86.dict.yaml
 ImeTable readTableDump(const QString &path); // libime_tabledict -d output
 
-QHash<QString, qint64> readEssay(const QString &path);
+// Simplified word frequencies (tools/frequency): "word<TAB>count" lines.
+QHash<QString, qint64> readWordFrequency(const QString &path);
 QHash<QChar, QStringList> readStrokes(const QString &path); // stroke.dict.yaml: hspnz strings
 QHash<QChar, QString> readPinyin(const QString &path);      // first reading of each hanzi
 

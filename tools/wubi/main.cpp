@@ -1,7 +1,7 @@
 // wubigen: builds the Wubi data files of the tutor from the input-method tables, word
 // frequencies, stroke orders, stroke outlines and our radical charts.
 //
-//   wubigen --rime86 F --table98 F --essay F --strokes F --outlines DIR --charts DIR --out DIR
+//   wubigen --rime86 F --table98 F --frequency F --strokes F --outlines DIR --charts DIR --out DIR
 //           [--unsplit FILE]   (lists the hanzi left without a split, for the correction files)
 #include "Decompose.h"
 #include "Draw.h"
@@ -136,14 +136,14 @@ int main(int argc, char **argv)
     const QString hanzi = gb2312Hanzi();
     const QString charts = arg("charts");
     const QString outlines = arg("outlines");
-    const auto essay = readEssay(arg("essay"));
+    const auto frequency = readWordFrequency(arg("frequency"));
     const auto strokes = readStrokes(arg("strokes"));
     // The 3000 most frequent hanzi, for the measure of the split in wubi-dump --summary.
     QString frequent;
     {
         QList<QChar> byFreq(hanzi.cbegin(), hanzi.cend());
         std::stable_sort(byFreq.begin(), byFreq.end(),
-                         [&](QChar a, QChar b) { return essay.value(QString(a)) > essay.value(QString(b)); });
+                         [&](QChar a, QChar b) { return frequency.value(QString(a)) > frequency.value(QString(b)); });
         for (int i = 0; i < 3000 && i < byFreq.size(); ++i)
             frequent += byFreq[i];
     }
@@ -224,7 +224,7 @@ int main(int argc, char **argv)
                         continue;
                     if (kl::wubi::wordLettersFromCharTable(d.charTable, w).size() != 4)
                         continue;
-                    cand.append({w, essay.value(w, 0)});
+                    cand.append({w, frequency.value(w, 0)});
                 }
                 std::stable_sort(cand.begin(), cand.end(), [&](const auto &a, const auto &b) {
                     if (a.second != b.second)

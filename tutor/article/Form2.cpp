@@ -12,6 +12,7 @@
 #include "SharedState.h"
 #ifdef KL_HAVE_WUBI_IME
 #include "WubiInput.h"
+#include "WubiStatusMark.h"
 #endif
 
 #include <QApplication>
@@ -314,6 +315,10 @@ void Form2::buildPanel()
     });
 #ifdef KL_HAVE_WUBI_IME
     attachWubiInput(text3_);
+    // Which input the box gets, at its top right corner.
+    auto *mark = new WubiStatusMark(p);
+    mark->move(text3_->geometry().right() - mark->width() - px(60), text3_->geometry().top() + px(30));
+    mark->raise();
 #endif
 
     // Competition banner.
@@ -696,6 +701,10 @@ void Form2::afterLayout()
 void Form2::showEvent(QShowEvent *e)
 {
     MainFrame::showEvent(e);
+    // Back from another window, which may have chosen the English layout: the page types in the
+    // edition the settings name, as when the window loaded.
+    if (loaded_)
+        selectWubiLayout(combo1_, editionSetting(), {});
     text3_->setFocus();
 }
 
@@ -708,8 +717,17 @@ bool Form2::eventFilter(QObject *obj, QEvent *e)
         text3_->setFocus();
         return true;
     }
-    if (obj == text7_ && e->type() == QEvent::FocusIn)
+    // The target box takes digits: English while it has the focus, and the layout it found back
+    // when it loses it, so that a test mode never leaves the page without Wubi.
+    if (obj == text7_ && e->type() == QEvent::FocusIn) {
+        if (layoutBeforeTarget_.isEmpty())
+            layoutBeforeTarget_ = KeyboardLayouts::instance().activeLayout();
         selectEnglishLayout(combo1_, true);
+    }
+    if (obj == text7_ && e->type() == QEvent::FocusOut && !layoutBeforeTarget_.isEmpty()) {
+        KeyboardLayouts::instance().activate(layoutBeforeTarget_);
+        layoutBeforeTarget_.clear();
+    }
     return MainFrame::eventFilter(obj, e);
 }
 

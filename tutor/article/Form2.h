@@ -122,6 +122,7 @@ private:
     QLabel *label30_ = nullptr;
     QTimer *timer1_, *timer3_, *timer4_;
     QStringList combo1_;
+    QString layoutBeforeTarget_; // the layout to give back when the target box loses the focus
     QString serif_;
     bool loaded_ = false;
     bool syncing_ = false;

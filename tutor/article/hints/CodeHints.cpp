@@ -1,5 +1,6 @@
 #include "CodeHints.h"
 
+#include "Paths.h"
 #include "WubiLists.h"
 
 namespace kl::hints {
@@ -35,35 +36,19 @@ HintTables loadHintTables(const QString &wboption, bool competition, const QStri
     else
         return t;
     t.tables = wubi::loadCodeTables(t.edition, true, folder);
+    const QString ime = t.edition == wubi::Edition::Wubi98 ? QStringLiteral("wbime98.dat") : QStringLiteral("wbime86.dat");
+    t.ime = wbime::WubiTable::loadShared(folder.isEmpty() ? programFile(ime) : folder + QLatin1Char('/') + ime);
     t.loaded = true;
     return t;
 }
 
 QString charCode(const HintTables &t, QChar ch)
 {
-    const QString &chars = t.chars();
-    const qsizetype at = ch.isNull() ? -1 : chars.indexOf(ch);
-    if (at < 0)
-        return {};
-    const qsizetype first = wubi::firstLevelQwerty().indexOf(ch);
-    if (first >= 0)
-        return QString(ch) + wubi::firstLevelQwertyLetters().at(first);
-    QString out(ch);
-    qsizetype p = at + 1;
-    if (p >= chars.size())
-        return out;
-    out += chars.at(p);
-    // Each further element is a digit (of the element before) followed by a letter.
-    for (int i = 0; i < 3; ++i) {
-        if (p + 2 >= chars.size())
-            break;
-        const QChar digit = chars.at(p + 1), letter = chars.at(p + 2);
-        if (digit > QLatin1Char('9') || letter > QLatin1Char('z'))
-            break;
-        out += letter;
-        p += 2;
-    }
-    return out;
+    const QString code = wubi::taughtCode(t.chars(), ch);
+    if (code.isEmpty())
+        return t.chars().contains(ch) && !ch.isNull() ? QString(ch) : QString();
+    const int number = t.ime ? t.ime->candidateNumber(code.toStdString(), QString(ch)) : 0;
+    return QString(ch) + code + (number > 1 ? QString::number(number) : QString());
 }
 
 QString wordEntry(const HintTables &t, const QString &word)
@@ -189,7 +174,13 @@ QList<PictureSlot> radicalPictures(QStringView code, wubi::Edition e)
 RuleDisplay codingRule(const QString &hintText, const QString &decomp, wubi::Edition e)
 {
     RuleDisplay d;
-    const QString h = hintText.left(8);
+    QString h = hintText.left(8);
+    // A candidate number after the code takes the place of Space.
+    QString number;
+    if (h.size() > 1 && isDigit(h.back())) {
+        number = h.back();
+        h.chop(1);
+    }
     qsizetype firstLetter = -1;
     for (qsizetype i = 0; i < h.size(); ++i)
         if (isHintLetter(h.at(i))) {
@@ -212,6 +203,13 @@ RuleDisplay codingRule(const QString &hintText, const QString &decomp, wubi::Edi
     d.radicalCode = wubi::lookupCharCode(decomp, w.at(0));
     const int n = static_cast<int>(h.trimmed().size());
     d.rule = charRuleText(n, classifyChar(w.at(0), e), hasIdentCode(d.radicalCode));
+    if (d.rule && !number.isEmpty()) {
+        if (d.rule->endsWith(QStringLiteral("空格")))
+            d.rule->chop(2);
+        else
+            d.rule->append(QStringLiteral("＋"));
+        d.rule->append(QStringLiteral("数字") + number);
+    }
     return d;
 }
 

@@ -3,6 +3,7 @@
 // it follows, the radical pictures of its code and the key markers of the keyboard window. No
 // widgets; the windows show what these functions say.
 #include "WubiCodes.h"
+#include "WubiTable.h"
 
 #include <QList>
 #include <QString>
@@ -17,6 +18,9 @@ struct HintTables {
     bool loaded = false;
     wubi::Edition edition = wubi::Edition::Wubi86;
     wubi::CodeTables tables;
+    // The input method's table of the edition: a hint names the candidate number when the hanzi
+    // is not the first candidate of its code.
+    std::shared_ptr<const wbime::WubiTable> ime;
     const QString &chars() const { return tables.charCodes; }
 };
 
@@ -24,8 +28,9 @@ struct HintTables {
 // is loaded for a competition run. folder defaults to the program folder.
 HintTables loadHintTables(const QString &wboption, bool competition, const QString &folder = QString());
 
-// The hint text of one character: the character followed by its 1 to 4 code letters; a
-// first-level character gets its one letter. Empty when the character is not in the table.
+// The hint text of one character: the character followed by its 1 to 4 code letters (a
+// first-level character gets its one letter) and, when another hanzi comes first on that code in
+// the input method, the digit that chooses it. Empty when the character is not in the table.
 QString charCode(const HintTables &t, QChar ch);
 // The whole word record (word followed by its four letters) of a word of 2, 3 or 4 characters;
 // empty when the word is not in the tables.

@@ -226,6 +226,54 @@ TEST_F(Form2Ui, TargetBoxSwitchesToTheEnglishLayout)
     EXPECT_EQ(KeyboardLayouts::instance().activeLayout(), kEnglishLayout);
 }
 
+// A test mode puts the focus in the target box for its digits; when the focus leaves it, the page
+// types Wubi again, each time (the layout used to stay English for the rest of the session).
+TEST_F(Form2Ui, WubiComesBackWhenTheTargetBoxLosesTheFocus)
+{
+    Form2 w;
+    w.show();
+    for (const QString &wubi : {kWubi98Layout, kWubi86Layout}) {
+        KeyboardLayouts::instance().activate(wubi);
+        for (int mode : {1, 2, 3, 0}) {
+            w.chooseMode(mode);
+            auto *target = w.findChild<QLineEdit *>("Text7");
+            QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+            QApplication::sendEvent(target, &in);
+            EXPECT_EQ(KeyboardLayouts::instance().activeLayout(), kEnglishLayout) << mode;
+            QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+            QApplication::sendEvent(target, &out);
+            EXPECT_EQ(KeyboardLayouts::instance().activeLayout(), wubi) << mode;
+        }
+    }
+}
+
+#ifdef KL_HAVE_WUBI_IME
+// Back from another window that chose English, the page types in the edition the settings name;
+// the status mark says so and toggles on a click.
+TEST_F(Form2Ui, WindowShownAgainTypesWubiAndTheMarkTellsIt)
+{
+    settings().writeSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("1"));
+    Form2 w;
+    w.show();
+    auto *mark = w.findChild<QLabel *>("WubiStatusMark");
+    ASSERT_TRUE(mark);
+    w.hide();
+    KeyboardLayouts::instance().activate(kEnglishLayout);
+    EXPECT_EQ(mark->text(), QStringLiteral("英"));
+    w.show();
+    EXPECT_EQ(KeyboardLayouts::instance().activeLayout(), kWubi98Layout);
+    EXPECT_EQ(mark->text(), QStringLiteral("中98"));
+    QTest::mouseClick(mark, Qt::LeftButton);
+    EXPECT_EQ(mark->text(), QStringLiteral("英98"));
+    QTest::mouseClick(mark, Qt::LeftButton);
+    EXPECT_EQ(mark->text(), QStringLiteral("中98"));
+    KeyboardLayouts::instance().activate(kEnglishLayout);
+    QTest::mouseClick(mark, Qt::LeftButton); // from English: back to the Wubi layout last used
+    EXPECT_EQ(KeyboardLayouts::instance().activeLayout(), kWubi98Layout);
+    EXPECT_EQ(mark->text(), QStringLiteral("中98"));
+}
+#endif
+
 TEST_F(Form2Ui, SummaryWindowShowsItsText)
 {
     Resultsub r;

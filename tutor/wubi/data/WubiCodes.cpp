@@ -4,6 +4,7 @@
 #include "FileUtil.h"
 #include "Paths.h"
 #include "TextCodec.h"
+#include "WubiLists.h"
 #include "WubiWarn.h"
 
 #include <QFile>
@@ -155,6 +156,29 @@ QString lookupCharCode(const QString &table, QChar hanzi)
     if (at < 0)
         return {};
     return table.mid(at + 1, 8);
+}
+
+QString taughtCode(const QString &table, QChar hanzi)
+{
+    const qsizetype at = hanzi.isNull() ? -1 : table.indexOf(hanzi);
+    if (at < 0)
+        return {};
+    const qsizetype first = firstLevelQwerty().indexOf(hanzi);
+    if (first >= 0)
+        return QString(firstLevelQwertyLetters().at(first));
+    qsizetype p = at + 1;
+    if (p >= table.size())
+        return {};
+    QString out(table.at(p));
+    // Each further element is a digit (of the element before) followed by a letter.
+    for (int i = 0; i < 3 && p + 2 < table.size(); ++i) {
+        const QChar digit = table.at(p + 1), letter = table.at(p + 2);
+        if (digit > QLatin1Char('9') || letter > QLatin1Char('z'))
+            break;
+        out += letter;
+        p += 2;
+    }
+    return out;
 }
 
 QList<CodeElement> readCodeElements(QStringView code)

@@ -73,6 +73,11 @@ QByteArray buildWbtxt(const QString &table86, const QString &table98);
 // the end of the table); empty when it is absent.
 QString lookupCharCode(const QString &table, QChar hanzi);
 
+// The letters the tutor teaches for a hanzi: its one letter for a first-level hanzi, otherwise the
+// letters of its code text (a letter, then each further digit-and-letter pair); empty when the
+// hanzi is absent. The hints show these and the input method puts the hanzi first on them.
+QString taughtCode(const QString &table, QChar hanzi);
+
 // Walks a code text (at most 8 positions) into at most four elements. A character that is
 // neither "a"–"y" nor a digit ends the code; "z" is never a code letter.
 QList<CodeElement> readCodeElements(QStringView code);

@@ -17,6 +17,21 @@ void WubiEngine::clear()
     candidates_.clear();
 }
 
+void WubiEngine::setFullCharacterSet(bool on)
+{
+    fullSet_ = on;
+    refresh();
+}
+
+void WubiEngine::setDrawable(std::function<bool(const QString &text)> drawable)
+{
+    drawable_ = std::move(drawable);
+    drawableEntry_ = nullptr;
+    if (drawable_)
+        drawableEntry_ = [this](const WubiTable &t, uint32_t i) { return drawable_(t.text(i)); };
+    refresh();
+}
+
 void WubiEngine::refresh()
 {
     candidates_.clear();
@@ -24,7 +39,8 @@ void WubiEngine::refresh()
     if (code_.empty() || !table_)
         return;
     const size_t first = size_t(page_) * size_t(pageSize_);
-    table_->lookup(code_, first + size_t(pageSize_) + 1, scratch_);
+    const WubiTable::Filter filter{fullSet_, drawableEntry_ ? &drawableEntry_ : nullptr};
+    table_->lookup(code_, first + size_t(pageSize_) + 1, scratch_, filter);
     if (scratch_.size() <= first && page_ > 0) {
         // Paged past the end (the list got shorter): show the last page instead.
         page_ = int((scratch_.size() - 1) / size_t(pageSize_));

@@ -5,6 +5,7 @@
 #include "WubiTable.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,13 @@ public:
 
     const WubiTable *table() const { return table_.get(); }
 
+    // Characters outside GB2312 (traditional and rarer hanzi) are offered only with the full set,
+    // after every GB2312 candidate. Off at first.
+    void setFullCharacterSet(bool on);
+    bool fullCharacterSet() const { return fullSet_; }
+    // Candidates `drawable` refuses (no installed font has their characters) are left out.
+    void setDrawable(std::function<bool(const QString &text)> drawable);
+
     // Full-width form of a punctuation key in Chinese mode, or an empty text. Quotes alternate
     // between opening and closing forms.
     QString fullWidth(char ch);
@@ -69,6 +77,9 @@ private:
     bool more_ = false;
     std::vector<Candidate> candidates_;
     std::vector<uint32_t> scratch_;
+    bool fullSet_ = false;
+    std::function<bool(const QString &)> drawable_;
+    std::function<bool(const WubiTable &, uint32_t)> drawableEntry_;
     bool doubleOpen_ = false, singleOpen_ = false;
 };
 

@@ -3,7 +3,10 @@
 #include "CandidatePopup.h"
 #include "KeyboardLayouts.h"
 #include "Paths.h"
+#include "SettingsStore.h"
 #include "WubiEngine.h"
+
+#include <fontconfig/fontconfig.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -32,6 +35,52 @@ int activeEdition()
     return KeyboardLayouts::instance().activeLayout().contains(QStringLiteral("98版")) ? 98 : 86;
 }
 
+// The characters some installed font has, the fonts Qt falls back on when it draws a candidate.
+// Read once, when the first table loads: a candidate with a character outside it would show as an
+// empty box, so it is left out.
+class InstalledFonts {
+public:
+    InstalledFonts()
+    {
+        if (!FcInit())
+            return;
+        FcPattern *pattern = FcPatternCreate();
+        FcObjectSet *objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+        FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+        if (fonts) {
+            all_ = FcCharSetCreate();
+            for (int i = 0; i < fonts->nfont; ++i) {
+                FcCharSet *cs = nullptr;
+                if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &cs) == FcResultMatch && cs)
+                    FcCharSetMerge(all_, cs, nullptr);
+            }
+            FcFontSetDestroy(fonts);
+        }
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+    }
+    ~InstalledFonts()
+    {
+        if (all_)
+            FcCharSetDestroy(all_);
+    }
+    InstalledFonts(const InstalledFonts &) = delete;
+    InstalledFonts &operator=(const InstalledFonts &) = delete;
+
+    bool draws(const QString &text) const
+    {
+        if (!all_)
+            return true; // no font list to go by: show everything rather than nothing
+        for (char32_t c : text.toUcs4())
+            if (!FcCharSetHasChar(all_, c))
+                return false;
+        return true;
+    }
+
+private:
+    FcCharSet *all_ = nullptr;
+};
+
 // One engine per edition for the whole program, loaded the first time that edition is used, and
 // one popup. Only one box has the focus, so one composition at a time.
 struct Service {
@@ -39,17 +88,26 @@ struct Service {
     QPointer<CandidatePopup> popup;
     QPointer<QWidget> box; // the box whose code is being typed
     bool hooked = false;
+    bool chinese = true; // 中/英, shared by both editions
+    QString lastWubiLayout = kWubi86Layout;
+    std::shared_ptr<InstalledFonts> fonts;
 
     WubiEngine &engine(int edition)
     {
         auto &e = engines[edition == 98 ? 1 : 0];
         if (!e) {
             QString error;
-            auto table = WubiTable::loadFile(wubiTablePath(edition), &error);
+            auto table = WubiTable::loadShared(wubiTablePath(edition), &error);
             if (!table)
                 qWarning("Wubi input method %d unavailable: %s", edition, qPrintable(error));
             e = std::make_unique<WubiEngine>(std::move(table));
+            if (!fonts)
+                fonts = std::make_shared<InstalledFonts>();
+            e->setDrawable([f = fonts](const QString &text) { return f->draws(text); });
+            e->setFullCharacterSet(settings().readSetting(QStringLiteral("Startup"), kWubiFullSetKey, QStringLiteral("0"))
+                                   == QStringLiteral("1"));
         }
+        (void)e->setChinese(chinese);
         return *e;
     }
 
@@ -191,8 +249,10 @@ protected:
             if (ke->key() == Qt::Key_Shift && shiftAlone_ && !ke->isAutoRepeat()) {
                 shiftAlone_ = false;
                 const Outcome o = e.press(Key::ShiftAlone);
+                s.chinese = e.chinese();
                 s.apply(box, e, o);
                 s.candidatePopup().showMode(e.chinese(), Service::caretRect(box));
+                emit WubiInputState::instance().changed();
             }
             return false;
         }
@@ -250,6 +310,38 @@ const bool registered = [] {
 
 } // namespace
 
+WubiInputState &WubiInputState::instance()
+{
+    static WubiInputState state;
+    return state;
+}
+
+bool wubiChineseMode()
+{
+    return service().chinese;
+}
+
+void toggleWubiChineseMode()
+{
+    Service &s = service();
+    KeyboardLayouts &layouts = KeyboardLayouts::instance();
+    if (!layouts.wubiActive()) {
+        s.chinese = true;
+        layouts.activate(s.lastWubiLayout);
+    } else {
+        // A code being typed goes into its box as typed, as with Shift.
+        QPointer<QWidget> box = s.box;
+        s.chinese = !s.chinese;
+        for (auto &e : s.engines)
+            if (e) {
+                const Outcome o = e->setChinese(s.chinese);
+                if (box && !o.commit.isEmpty())
+                    s.apply(box, *e, o);
+            }
+    }
+    emit WubiInputState::instance().changed();
+}
+
 QString wubiTablePath(int edition)
 {
     return programFile(edition == 98 ? QStringLiteral("wbime98.dat") : QStringLiteral("wbime86.dat"));
@@ -284,6 +376,8 @@ void attachWubiInput(QWidget *textBox)
         QObject::connect(&KeyboardLayouts::instance(), &KeyboardLayouts::activeLayoutChanged, qApp,
                          [](const QString &) {
                              service().abandon();
+                             if (KeyboardLayouts::instance().wubiActive())
+                                 service().lastWubiLayout = KeyboardLayouts::instance().activeLayout();
                              if (!KeyboardLayouts::instance().wubiActive())
                                  return;
                              // Load the table soon after the switch, off the path of the window

@@ -3,6 +3,7 @@
 // layouts "五笔型输入法86版" / "五笔型输入法98版" is active (KeyboardLayouts), key presses in an
 // attached box go through the input method of that edition and a committed word arrives as one
 // change of the box; while the English layout is active, keys pass straight through.
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -22,5 +23,25 @@ void setWubiKeyListener(QWidget *textBox, std::function<void(QKeyEvent *)> liste
 // built-in layout whose table is missing is left out of the layout lists.
 QString wubiTablePath(int edition);
 bool wubiTableAvailable(int edition);
+
+// Chinese (中) or English (英) input while a Wubi layout is active; Shift in a box and the status
+// mark toggle it. Toggling while the English layout is active brings back the Wubi layout last
+// used (86 when none was).
+bool wubiChineseMode();
+void toggleWubiChineseMode();
+
+// Tells the status marks that the input state changed (中/英; layout changes come from
+// KeyboardLayouts).
+class WubiInputState : public QObject {
+    Q_OBJECT
+public:
+    static WubiInputState &instance();
+signals:
+    void changed();
+};
+
+// Setting (section "Startup") that offers characters outside GB2312 (traditional and rarer
+// hanzi) after all GB2312 candidates; "0" (default) leaves them out.
+inline const QString kWubiFullSetKey = QStringLiteral("wbimefullset");
 
 } // namespace kl

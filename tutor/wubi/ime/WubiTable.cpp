@@ -13,7 +13,7 @@ namespace kl::wbime {
 namespace {
 
 constexpr char kMagic[8] = {'K', 'L', 'W', 'B', 'I', 'M', 'E', 0};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 constexpr size_t kHeaderSize = 24;
 constexpr size_t kEntrySize = 16;
 // The entries are read in place as little-endian 32-bit numbers.
@@ -94,6 +94,8 @@ QByteArray encodeTable(int edition, const std::vector<SourceEntry> &rows)
         uint32_t full = packCode(r.fullCode.toStdString());
         if (full == 0)
             full = code;
+        if (r.outsideGb2312)
+            full |= WubiTable::kOutsideGb2312;
         auto it = placed.constFind(r.text);
         uint32_t offset;
         if (it != placed.constEnd()) {
@@ -161,7 +163,7 @@ std::shared_ptr<const WubiTable> WubiTable::decode(const QByteArray &data, QStri
         const uint32_t offset = x.text & 0xFFFFFFu, length = x.text >> 24;
         if (!validPacked(x.code) || x.code < previous)
             return fail("bad or unsorted code");
-        if (!validPacked(x.full))
+        if (!validPacked(x.full & ~kOutsideGb2312))
             return fail("bad full code");
         if (length == 0 || uint64_t(offset) + length > poolLength)
             return fail("text outside the pool");
@@ -181,6 +183,27 @@ std::shared_ptr<const WubiTable> WubiTable::loadFile(const QString &path, QStrin
     return decode(*data, error);
 }
 
+int WubiTable::candidateNumber(std::string_view code, const QString &text, int pageSize) const
+{
+    std::vector<uint32_t> found;
+    lookup(code, size_t(std::max(pageSize, 0)), found);
+    for (size_t i = 0; i < found.size(); ++i)
+        if (this->text(found[i]) == text)
+            return int(i) + 1;
+    return 0;
+}
+
+std::shared_ptr<const WubiTable> WubiTable::loadShared(const QString &path, QString *error)
+{
+    static QHash<QString, std::weak_ptr<const WubiTable>> loaded;
+    if (auto t = loaded.value(path).lock())
+        return t;
+    auto t = loadFile(path, error);
+    if (t)
+        loaded.insert(path, t);
+    return t;
+}
+
 QString WubiTable::text(uint32_t index) const
 {
     const uint32_t t = entries_[index].text;
@@ -193,7 +216,7 @@ Candidate WubiTable::candidate(uint32_t index, std::string_view typed) const
     const Entry &e = entries_[index];
     c.text = text(index);
     c.code = unpackCode(e.code);
-    c.fullCode = unpackCode(e.full);
+    c.fullCode = unpackCode(e.full & ~kOutsideGb2312);
     const QString t = QString::fromLatin1(typed.data(), qsizetype(typed.size()));
     if (c.fullCode.size() > t.size()) {
         bool prefix = true;
@@ -206,7 +229,7 @@ Candidate WubiTable::candidate(uint32_t index, std::string_view typed) const
     return c;
 }
 
-bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t> &out) const
+bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t> &out, const Filter &filter) const
 {
     out.clear();
     if (code.empty() || code.size() > size_t(kMaxCode))
@@ -243,12 +266,15 @@ bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t
         hi = uint32_t(std::lower_bound(from, end, past, below) - entries_);
     }
 
-    auto seen = [&](uint32_t i) {
+    // Whether an entry may not be added: left out by the filter, or its text is already there.
+    auto skip = [&](uint32_t i) {
+        if (!filter.fullSet && (entries_[i].full & kOutsideGb2312))
+            return true;
         const uint32_t t = entries_[i].text;
         for (uint32_t j : out)
             if (entries_[j].text == t)
                 return true;
-        return false;
+        return filter.drawable && !(*filter.drawable)(*this, i);
     };
     const bool wild = fixed < code.size();
 
@@ -269,7 +295,7 @@ bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t
     for (uint32_t i : exact) {
         if (out.size() >= limit)
             return true;
-        if (!seen(i))
+        if (!skip(i))
             out.push_back(i);
     }
     if (typed >= kMaxCode || out.size() >= limit)
@@ -304,7 +330,7 @@ bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t
         for (uint32_t i : heap) {
             if (out.size() >= limit)
                 break;
-            if (!seen(i))
+            if (!skip(i))
                 out.push_back(i);
         }
         if (out.size() >= limit || matching <= want)

@@ -4,13 +4,15 @@
 //
 // File format, all numbers little-endian:
 //   offset 0   8 bytes   magic "KLWBIME" followed by a zero byte
-//          8   u32       format version (1)
+//          8   u32       format version (2)
 //         12   u32       edition (86 or 98)
 //         16   u32       entry count N
 //         20   u32       text pool length T, in UTF-16 code units
 //         24   N × 16    entries, sorted by code; entries of one code in candidate order:
 //                          u32 code       packed code (below)
-//                          u32 full code  packed longest code of the entry's text
+//                          u32 full code  bits 0-19 packed longest code of the entry's text;
+//                                         bit 31 set when the text is not all GB2312 hanzi
+//                                         (traditional and rarer characters); bits 20-30 zero
 //                          u32 weight     frequency; larger first when codes of different
 //                                         lengths are mixed (completions, wildcards)
 //                          u32 text       bits 0-23 offset into the pool, bits 24-31 length
@@ -22,6 +24,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -42,6 +45,7 @@ struct SourceEntry {
     QString fullCode;
     uint32_t weight = 0;
     QString text;
+    bool outsideGb2312 = false;
 };
 
 // Encodes a table. Rows with a bad code, an empty text or a text over 255 units are left out;
@@ -62,20 +66,42 @@ public:
     // Decodes and checks a whole file; nullptr with a reason in `error` when it is damaged.
     static std::shared_ptr<const WubiTable> decode(const QByteArray &data, QString *error = nullptr);
     static std::shared_ptr<const WubiTable> loadFile(const QString &path, QString *error = nullptr);
+    // The same, shared: the input method and the hints that name its candidate numbers use one
+    // copy while either holds it. For the GUI thread.
+    static std::shared_ptr<const WubiTable> loadShared(const QString &path, QString *error = nullptr);
 
     int edition() const { return edition_; }
     size_t size() const { return count_; }
+
+    // Which entries a lookup may give: those outside GB2312 only when `fullSet`, and only those
+    // `drawable` accepts (when set), e.g. texts some installed font can draw.
+    struct Filter {
+        bool fullSet = false;
+        const std::function<bool(const WubiTable &, uint32_t index)> *drawable = nullptr;
+    };
 
     // Candidates for a typed code of 1-4 letters a-y, where z stands for any letter: the entries
     // of exactly that code first (in table order), then, for a code shorter than four letters,
     // the longer codes that begin with it, most frequent first. A text appears once. Writes at
     // most `limit` entry indices to `out` (cleared first) and returns false for a code that is
     // not a code at all.
-    bool lookup(std::string_view code, size_t limit, std::vector<uint32_t> &out) const;
+    bool lookup(std::string_view code, size_t limit, std::vector<uint32_t> &out, const Filter &filter) const;
+    bool lookup(std::string_view code, size_t limit, std::vector<uint32_t> &out) const
+    {
+        return lookup(code, limit, out, Filter());
+    }
+
+    // The number (1-9) of `text` on the first page of `code`'s candidates, as the hints name it
+    // after the code; 0 when it is not there. Entries outside GB2312 come after all others, so
+    // GB2312 texts have the same number with and without the full set.
+    int candidateNumber(std::string_view code, const QString &text, int pageSize = 9) const;
 
     QString text(uint32_t index) const;
     Candidate candidate(uint32_t index, std::string_view typed) const;
     uint32_t codeOf(uint32_t index) const { return entries_[index].code; }
+    bool outsideGb2312(uint32_t index) const { return (entries_[index].full & kOutsideGb2312) != 0; }
+
+    static constexpr uint32_t kOutsideGb2312 = 1u << 31;
 
 private:
     struct Entry {

@@ -57,6 +57,29 @@ TEST(CodeHints, CharCodeTakesOneToFourLetters)
     EXPECT_EQ(charCode(end, u'码'), QStringLiteral("码"));
 }
 
+// Where the input method puts another hanzi first on the code, the hint names the digit that
+// chooses this one, and the rule line ends in that digit instead of Space.
+TEST(CodeHints, HintNamesTheCandidateNumberTheInputMethodNeeds)
+{
+    HintTables t = tables();
+    const QByteArray ime = wbime::encodeTable(86, {{QStringLiteral("dcg"), QStringLiteral("dcg"), 9, QStringLiteral("碍")},
+                                                   {QStringLiteral("dcg"), QStringLiteral("dcg"), 5, QStringLiteral("码")},
+                                                   {QStringLiteral("ssy"), QStringLiteral("ssy"), 5, QStringLiteral("林")}});
+    t.ime = wbime::WubiTable::decode(ime);
+    ASSERT_TRUE(t.ime);
+    EXPECT_EQ(charCode(t, u'码'), QStringLiteral("码dcg2"));
+    EXPECT_EQ(charCode(t, u'林'), QStringLiteral("林ssy"));
+    EXPECT_EQ(charCode(t, u'蛙'), QStringLiteral("蛙jffg")); // not in the input method: no digit
+
+    const RuleDisplay d = codingRule(QStringLiteral("码dcg2"), kChars, wubi::Edition::Wubi86);
+    ASSERT_TRUE(d.rule);
+    EXPECT_TRUE(d.rule->startsWith(QStringLiteral("编码规则：三级普通字"))) << d.rule->toStdString();
+    EXPECT_TRUE(d.rule->endsWith(QStringLiteral("＋数字2"))) << d.rule->toStdString();
+    const RuleDisplay four = codingRule(QStringLiteral("蛙jffg3"), kChars, wubi::Edition::Wubi86);
+    ASSERT_TRUE(four.rule);
+    EXPECT_TRUE(four.rule->endsWith(QStringLiteral("】＋数字3"))) << four.rule->toStdString();
+}
+
 TEST(CodeHints, WordEntryFindsWholeRecordsOnly)
 {
     const HintTables t = tables();

@@ -3,6 +3,8 @@
 #include "WubiTable.h"
 
 #include "Paths.h"
+#include "TextCodec.h"
+#include "WubiCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +307,46 @@ TEST(WubiImeEngine, WithoutTableEverythingPassesThrough)
     EXPECT_FALSE(e.composing());
 }
 
+// Characters outside GB2312 show only with the full set, and never one that no font draws; the
+// page fills up from the candidates after them.
+TEST(WubiImeEngine, FullSetAndUndrawableCandidates)
+{
+    std::vector<SourceEntry> rows = {
+        {QStringLiteral("tvfh"), QStringLiteral("tvfh"), 9, QStringLiteral("律")},
+        // as the generator writes them: outside GB2312 with no weight, last among completions
+        {QStringLiteral("tvfh"), QStringLiteral("tvfh"), 0, QStringLiteral("筆"), true},
+        {QStringLiteral("tvfh"), QStringLiteral("tvfh"), 0, QString::fromUcs4(U"\U00020000"), true},
+        {QStringLiteral("tvfj"), QStringLiteral("tvfj"), 3, QStringLiteral("甲"), false},
+        {QStringLiteral("tvfk"), QStringLiteral("tvfk"), 2, QStringLiteral("乙"), false},
+    };
+    auto t = WubiTable::decode(encodeTable(86, rows));
+    ASSERT_TRUE(t);
+    auto texts = [](const WubiEngine &e) {
+        QStringList l;
+        for (const Candidate &c : e.candidates())
+            l << c.text;
+        return l.join(QLatin1Char(' '));
+    };
+    WubiEngine e(t, 2);
+    for (char c : std::string("tvf"))
+        e.pressChar(c);
+    EXPECT_EQ(texts(e), QStringLiteral("律 甲"));
+    e.setFullCharacterSet(true);
+    EXPECT_EQ(texts(e), QStringLiteral("律 甲")); // outside GB2312 after every GB2312 candidate
+    e.press(Key::PageDown);
+    EXPECT_EQ(texts(e), QStringLiteral("乙 筆"));
+    e.press(Key::PageDown);
+    EXPECT_EQ(texts(e), QString::fromUcs4(U"\U00020000"));
+    // no font for the surrogate pair: the page it was on is gone, the last page shows
+    e.setDrawable([](const QString &text) { return text.size() == 1; });
+    EXPECT_EQ(texts(e), QStringLiteral("乙 筆"));
+    EXPECT_FALSE(e.hasNextPage());
+    e.pressChar('h');
+    EXPECT_EQ(texts(e), QStringLiteral("律 筆"));
+    e.setFullCharacterSet(false);
+    EXPECT_EQ(texts(e), QStringLiteral("律"));
+}
+
 #ifdef KL_IME_HAVE_DATA
 // The generated tables of both editions.
 namespace {
@@ -405,6 +447,93 @@ TEST(WubiImeTables, FullCodesAndHintsPerEdition)
             EXPECT_EQ(cand.rest, QString::fromUtf8(c.rest)) << c.edition << c.typed;
         }
         EXPECT_TRUE(found) << c.edition << " " << c.typed << " " << c.text;
+    }
+}
+// Every GB2312 hanzi, typed by the code the tutor teaches for it (the hint box, the radical hint
+// window and the lessons all show wubi::taughtCode), followed by Space, or by the digit the hint
+// names, commits exactly that hanzi.
+TEST(WubiImeTables, EveryGb2312HanziTypedByItsTaughtCode)
+{
+    QByteArray gb;
+    for (int hi = 0xB0; hi <= 0xF7; ++hi)
+        for (int lo = 0xA1; lo <= 0xFE; ++lo)
+            if (hi != 0xD7 || lo <= 0xF9)
+                gb.append(char(hi)).append(char(lo));
+    const QString hanzi = kl::fromGbk(gb);
+    ASSERT_EQ(hanzi.size(), 6763);
+    for (int edition : {86, 98}) {
+        auto t = realTable(edition);
+        ASSERT_TRUE(t);
+        const QString chars = kl::wubi::loadCharCodeTable(edition == 98 ? kl::wubi::Edition::Wubi98 : kl::wubi::Edition::Wubi86);
+        ASSERT_FALSE(chars.isEmpty());
+        QStringList wrong;
+        int withDigit = 0;
+        for (QChar h : hanzi) {
+            const QString code = kl::wubi::taughtCode(chars, h);
+            if (code.isEmpty()) {
+                wrong << QString(h) + QStringLiteral("(no code)");
+                continue;
+            }
+            const int number = t->candidateNumber(code.toStdString(), QString(h));
+            withDigit += number > 1;
+            if (number > 1) {
+                // A digit only where the hanzi shares its whole code with more frequent hanzi
+                // whose whole code it is too.
+                std::vector<uint32_t> before;
+                t->lookup(code.toStdString(), size_t(number - 1), before);
+                for (uint32_t i : before) {
+                    const QString other = t->text(i);
+                    QString full;
+                    for (const auto &el : kl::wubi::readCodeElements(kl::wubi::lookupCharCode(chars, other.at(0))))
+                        full += el.letter;
+                    if (other.size() != 1 || (kl::wubi::taughtCode(chars, other[0]) != code && full != code))
+                        wrong << QString(h) + code + QStringLiteral(" after ") + other;
+                }
+            }
+            WubiEngine e(t);
+            QString box;
+            for (QChar c : code)
+                box += e.pressChar(char(c.unicode())).commit;
+            if (e.composing())
+                box += number > 1 ? e.pressChar(char('0' + number)).commit : e.press(Key::Space).commit;
+            if (box != QString(h))
+                wrong << QString(h) + code + QLatin1Char('>') + box;
+            if (code.size() == 1) {
+                // A first-level hanzi: the lessons also show its full code.
+                QString full;
+                for (const auto &el : kl::wubi::readCodeElements(kl::wubi::lookupCharCode(chars, h)))
+                    full += el.letter;
+                WubiEngine f(t);
+                QString typed;
+                for (QChar c : full)
+                    typed += f.pressChar(char(c.unicode())).commit;
+                if (f.composing())
+                    typed += f.press(Key::Space).commit;
+                if (typed != QString(h))
+                    wrong << QString(h) + full + QLatin1Char('>') + typed;
+            }
+        }
+        EXPECT_TRUE(wrong.isEmpty()) << edition << ": " << wrong.size() << " wrong: "
+                                     << wrong.mid(0, 40).join(QLatin1Char(' ')).toStdString();
+        std::printf("wubi %d: %d of %lld hanzi need a digit after their code\n", edition, withDigit,
+                    qlonglong(hanzi.size()));
+    }
+}
+// The word files rank words by their frequency in simplified texts: the commonest words of
+// everyday writing are there in both editions, with the code the word rule gives them.
+TEST(WubiWordFiles, CommonestWordsInBothEditions)
+{
+    const char *common[] = {"我们", "他们", "这个", "国家", "没有", "中国", "自己", "什么", "一个", "可以",
+                            "现在", "因为", "所以", "时候", "知道", "工作", "问题", "社会", "经济", "发展"};
+    for (auto ed : {kl::wubi::Edition::Wubi86, kl::wubi::Edition::Wubi98}) {
+        const kl::wubi::CodeTables tables = kl::wubi::loadCodeTables(ed);
+        ASSERT_FALSE(tables.twoWords.isEmpty());
+        for (const char *w : common) {
+            const QString word = QString::fromUtf8(w);
+            const auto entry = kl::wubi::lookupWordCode(tables, word);
+            ASSERT_TRUE(entry) << kl::wubi::editionName(ed).toStdString() << " " << w;
+            EXPECT_EQ(entry->mid(word.size()), kl::wubi::wordLettersFromCharTable(tables.charCodes, word)) << w;
+        }
     }
 }
 #endif
