@@ -158,8 +158,9 @@ QString bookFile(int i)
 
 QString bookCaption(int i)
 {
-    static const QString v[kBookCount] = {QStringLiteral("围 城"), QStringLiteral("窗 外"), QStringLiteral("爱尔莎"),
-                                          QStringLiteral("我们是…")};
+    // The titles of the books the files hold (each file's first line, without its 《》).
+    static const QString v[kBookCount] = {QStringLiteral("槐树巷"), QStringLiteral("小日子"), QStringLiteral("南来北往"),
+                                          QStringLiteral("身边的道理")};
     return i >= 0 && i < kBookCount ? v[i] : QString();
 }
 

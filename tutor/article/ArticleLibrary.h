@@ -65,7 +65,8 @@ inline constexpr int kBookCount = 4;
 QString bookValue(int i);
 // Its file in the program folder ("\围城.txt" …).
 QString bookFile(int i);
-// Caption of its selector ("围 城", "窗 外", "爱尔莎", "我们是…").
+// Caption of its selector: the title of the book in the file ("槐树巷" …); the file names stay
+// so that stored "bookname" values keep working.
 QString bookCaption(int i);
 // "bookname" of library article n: "***" followed by n.
 QString libraryValue(int n);

@@ -350,8 +350,7 @@ void Form2::buildPanel()
         l->setFont(f);
         l->setCursor(Qt::PointingHandCursor);
         l->setAutoFillBackground(true);
-        if (i == 3)
-            l->setToolTip(QStringLiteral("我们是这样结了婚"));
+        l->setToolTip(QStringLiteral("《%1》").arg(articles::bookCaption(i)));
         l->pressed = [this, l] { setSelectorColour(l, kPressed); };
         l->released = [this, i] { chooseBook(i); };
         books_[static_cast<size_t>(i)] = l;

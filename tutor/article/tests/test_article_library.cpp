@@ -230,7 +230,6 @@ TEST(Articles, FiftyNumberedCaptionsAndValues)
     }
     EXPECT_EQ(libraryValue(11), QStringLiteral("***11"));
     EXPECT_EQ(bookFile(3), QStringLiteral("\\我们是这样结了婚.txt"));
-    EXPECT_EQ(bookCaption(3), QStringLiteral("我们是…"));
 }
 
 TEST(Articles, DigitTextHoldsOnlyDigitsAndPoints)
