@@ -1,4 +1,5 @@
 #include "Decompose.h"
+#include "Invariants.h"
 
 #include <QLineF>
 #include <QRectF>
@@ -287,7 +288,8 @@ static bool plausible(const Radical &r, const QList<int> &strokes, const Medians
 // Finds the first split (largest radicals first) of the stroke string T whose radicals carry the
 // code letters: with ident, exactly code.size()-1 radicals and an identification letter last;
 // otherwise at least four radicals, the first three and the last on the code's keys.
-bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<Unit> &out, const Medians *m) const
+bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<Unit> &out, const Medians *m,
+                       bool checkIdent) const
 {
     const int n = int(T.size());
     const int want = ident ? int(code.size()) - 1 : -1;
@@ -300,8 +302,11 @@ bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<
     // third), whether the last one is on the last key, and the open frames.
     QSet<quint64> dead;
     constexpr quint64 kNoKey = ~quint64(0);
+    // The check of the identification letter looks at the whole split, so a state's outcome then
+    // depends on the path to it.
+    const bool pathDependent = ident && checkIdent;
     auto stateKey = [&](int pos, int u) {
-        if (open.size() > 4)
+        if (open.size() > 4 || pathDependent)
             return kNoKey;
         quint64 k = quint64(pos) << 8 | quint64(ident ? u : std::min(u, 4)) << 1;
         if (!ident && u > 0 && units.last().c->rs[0]->key == code[3])
@@ -326,8 +331,23 @@ bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<
         if (pos == n) {
             if (!open.isEmpty())
                 return false;
-            if (ident)
-                return u == want;
+            if (ident) {
+                if (u != want)
+                    return false;
+                // A final dot left out of the stroke string (dropped) goes with the stroke before it.
+                const bool dropped = m && m->size() == n + 1;
+                if (!checkIdent || !m || (m->size() != n && !dropped))
+                    return true;
+                QList<RadicalStrokes> rs;
+                for (const Unit &un : units) {
+                    QList<int> st = un.strokes;
+                    if (dropped && st.contains(n - 1))
+                        st.append(n);
+                    std::sort(st.begin(), st.end());
+                    rs.append({st, settleTie(*un.c, st, *m)->shape, int(un.c->head.size() + un.c->tail.size())});
+                }
+                return identAgrees(identLetterOf(rs, dropped ? T + QLatin1Char('n') : T, *m), code.back());
+            }
             return u >= 4 && units.last().c->rs[0]->key == code[3];
         }
         // Close the innermost frame when its tail comes next and it holds something.
@@ -441,13 +461,20 @@ Split Decomposer::split(QChar hanzi, const QString &code, const QStringList &str
         return s;
     }
 
-    s = splitStrokes(code, variants, medians, false);
-    if (!s.ok())
-        s = splitStrokes(code, variants, medians, true);
+    // A split whose identification letter follows from it; failing that, any split the letters
+    // allow.
+    for (bool check : {true, false}) {
+        s = splitStrokes(code, variants, medians, false, check);
+        if (!s.ok())
+            s = splitStrokes(code, variants, medians, true, check);
+        if (s.ok())
+            break;
+    }
     return s;
 }
 
-Split Decomposer::splitStrokes(const QString &code, const QStringList &variants, const Medians &medians, bool dropDot) const
+Split Decomposer::splitStrokes(const QString &code, const QStringList &variants, const Medians &medians, bool dropDot,
+                               bool checkIdent) const
 {
     Split s;
     s.how = QStringLiteral("none");
@@ -479,7 +506,7 @@ Split Decomposer::splitStrokes(const QString &code, const QStringList &variants,
     QList<Unit> units;
     if (code.size() == 3 || code.size() == 2) {
         for (const QString &v : vs)
-            if (parse(v, code, true, units, fitsDropped(v) ? &medians : nullptr)) {
+            if (parse(v, code, true, units, fitsDropped(v) ? &medians : nullptr, checkIdent)) {
                 s.parts = toParts(finish(units, v), code, true, fitsDropped(v) ? medians : none);
                 s.how = QStringLiteral("ident");
                 return s;
@@ -494,12 +521,13 @@ Split Decomposer::splitStrokes(const QString &code, const QStringList &variants,
     QString identV, fullV;
     bool identOk = false, identFits = false, fullOk = false;
     for (const QString &v : vs) {
-        if (!identOk && parse(v, code, true, identUnits, fitsDropped(v) ? &medians : nullptr)) {
+        if (!identOk && parse(v, code, true, identUnits, fitsDropped(v) ? &medians : nullptr, checkIdent)) {
             identOk = true;
             identV = v;
-            identFits = identKeys(v.back()).contains(code[3]);
+            // A checked split has its letter from the layout as well as the last stroke.
+            identFits = (checkIdent && fitsDropped(v)) || identKeys(v.back()).contains(code[3]);
         }
-        if (!fullOk && parse(v, code, false, fullUnits, fitsDropped(v) ? &medians : nullptr)) {
+        if (!fullOk && parse(v, code, false, fullUnits, fitsDropped(v) ? &medians : nullptr, checkIdent)) {
             fullOk = true;
             fullV = v;
         }
