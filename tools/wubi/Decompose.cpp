@@ -336,8 +336,10 @@ bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<
                     return false;
                 // A final dot left out of the stroke string (dropped) goes with the stroke before it.
                 const bool dropped = m && m->size() == n + 1;
-                if (!checkIdent || !m || (m->size() != n && !dropped))
+                if (!checkIdent)
                     return true;
+                if (!m || (m->size() != n && !dropped))
+                    return false; // unverifiable here: left to the unchecked pass
                 QList<RadicalStrokes> rs;
                 for (const Unit &un : units) {
                     QList<int> st = un.strokes;
@@ -429,6 +431,11 @@ Split Decomposer::split(QChar hanzi, const QString &code, const QStringList &str
     for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it)
         if (outlineStrokes < 0 || it->size() == outlineStrokes)
             variants.append(*it);
+    // The stroke table may write 艹 in four strokes where the outlines have three.
+    if (variants.isEmpty() && outlineStrokes > 0)
+        for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it)
+            if (it->size() == outlineStrokes + 1 && it->startsWith(QLatin1String("shhs")))
+                variants.append(QLatin1String("hss") + it->mid(4));
     for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it)
         if (!variants.contains(*it))
             variants.append(*it);
@@ -439,22 +446,36 @@ Split Decomposer::split(QChar hanzi, const QString &code, const QStringList &str
     if (self && self->drawChar == QString(hanzi) && (self->drawFrom > 0 || (self->drawTo >= 0 && self->drawTo < nStrokes - 1)))
         self = nullptr; // a cell drawn from part of the character stands for that part only
     if (self) {
+        // The key letter takes the strokes that the later letters (first, second, last stroke)
+        // do not name, so that each stroke belongs to one letter; a key name takes them all.
         Part first{code[0], self->digit, {}, self};
-        for (int i = 0; i < nStrokes; ++i)
-            first.strokes.append(i);
-        s.parts.append(first);
         const bool keyName = code.size() == 4 && code.count(code[0]) == 4;
+        // A stroke is named once: a one-stroke hanzi (一 gggl) names its stroke by one letter.
+        QList<int> namedBy(code.size(), -1);
+        QSet<int> named;
+        if (!keyName)
+            for (int i = 1; i < code.size(); ++i) {
+                const int st = i == 1 ? 0 : (i == 2 && code.size() == 4 ? 1 : nStrokes - 1);
+                if (st >= 0 && st < nStrokes && !named.contains(st))
+                    namedBy[i] = st;
+                named.insert(st);
+            }
+        if (nStrokes == 1)
+            named.clear(); // its key letter is the stroke itself
+        for (int i = 0; i < nStrokes; ++i)
+            if (!named.contains(i))
+                first.strokes.append(i);
+        s.parts.append(first);
         for (int i = 1; i < code.size(); ++i) {
             if (keyName) {
                 s.parts.append(Part{code[i], self->digit, {}, self});
                 continue;
             }
             // key, first stroke, second stroke, last stroke
-            int stroke = i == 1 ? 0 : (i == 2 && code.size() == 4 ? 1 : nStrokes - 1);
             const Radical *sr = strokeRadical(code[i]);
             Part p{code[i], sr ? sr->digit : 0, {}, sr};
-            if (stroke >= 0 && stroke < nStrokes)
-                p.strokes.append(stroke);
+            if (namedBy[i] >= 0 && nStrokes > 1)
+                p.strokes.append(namedBy[i]);
             s.parts.append(p);
         }
         s.how = keyName ? QStringLiteral("keyname") : QStringLiteral("radical");
@@ -493,7 +514,8 @@ Split Decomposer::splitStrokes(const QString &code, const QStringList &variants,
     if (vs.isEmpty())
         return s;
     auto finish = [&](QList<Unit> units, const QString &v) {
-        if (dropDot) {
+        // (only a stroke the outline has: a variant of another length names no outline strokes)
+        if (dropDot && (outlineStrokes < 0 || int(v.size()) < outlineStrokes)) {
             const int n = int(v.size());
             for (Unit &u : units)
                 if (u.strokes.contains(n - 1))

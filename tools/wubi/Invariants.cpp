@@ -229,7 +229,8 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
             continue;
         }
         radicals.append({g.strokes, g.shape, g.patternLength});
-        const bool mayBeEmpty = (kind == SplitKind::KeyName && li > 0) || (kind == SplitKind::RadicalHanzi && li == 0);
+        // Key names repeat their letter; a radical hanzi's letters name strokes it may not have.
+        const bool mayBeEmpty = (kind == SplitKind::KeyName && li > 0) || kind == SplitKind::RadicalHanzi;
         if (g.strokes.isEmpty() && !mayBeEmpty)
             faults << QStringLiteral("empty: letter %1").arg(li + 1);
         for (int s : g.strokes) {
@@ -243,8 +244,10 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
         }
     }
     // A four-radical code leaves out the radicals between its third and last.
-    int lo = -1, hi = n;
+    int lo = n, hi = -1;
     if (fourRadicals && kind == SplitKind::Radicals && letters.size() == 4) {
+        lo = -1;
+        hi = n;
         for (int s : letters[2].strokes)
             lo = std::max(lo, s);
         for (int s : letters[3].strokes)
