@@ -1,4 +1,5 @@
 #include "Decompose.h"
+#include "Invariants.h"
 
 #include <QLineF>
 #include <QRectF>
@@ -287,7 +288,8 @@ static bool plausible(const Radical &r, const QList<int> &strokes, const Medians
 // Finds the first split (largest radicals first) of the stroke string T whose radicals carry the
 // code letters: with ident, exactly code.size()-1 radicals and an identification letter last;
 // otherwise at least four radicals, the first three and the last on the code's keys.
-bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<Unit> &out, const Medians *m) const
+bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<Unit> &out, const Medians *m,
+                       bool checkIdent) const
 {
     const int n = int(T.size());
     const int want = ident ? int(code.size()) - 1 : -1;
@@ -300,8 +302,11 @@ bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<
     // third), whether the last one is on the last key, and the open frames.
     QSet<quint64> dead;
     constexpr quint64 kNoKey = ~quint64(0);
+    // The check of the identification letter looks at the whole split, so a state's outcome then
+    // depends on the path to it.
+    const bool pathDependent = ident && checkIdent;
     auto stateKey = [&](int pos, int u) {
-        if (open.size() > 4)
+        if (open.size() > 4 || pathDependent)
             return kNoKey;
         quint64 k = quint64(pos) << 8 | quint64(ident ? u : std::min(u, 4)) << 1;
         if (!ident && u > 0 && units.last().c->rs[0]->key == code[3])
@@ -326,8 +331,25 @@ bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<
         if (pos == n) {
             if (!open.isEmpty())
                 return false;
-            if (ident)
-                return u == want;
+            if (ident) {
+                if (u != want)
+                    return false;
+                // A final dot left out of the stroke string (dropped) goes with the stroke before it.
+                const bool dropped = m && m->size() == n + 1;
+                if (!checkIdent)
+                    return true;
+                if (!m || (m->size() != n && !dropped))
+                    return false; // unverifiable here: left to the unchecked pass
+                QList<RadicalStrokes> rs;
+                for (const Unit &un : units) {
+                    QList<int> st = un.strokes;
+                    if (dropped && st.contains(n - 1))
+                        st.append(n);
+                    std::sort(st.begin(), st.end());
+                    rs.append({st, settleTie(*un.c, st, *m)->shape, int(un.c->head.size() + un.c->tail.size())});
+                }
+                return identAgrees(identLetterOf(rs, dropped ? T + QLatin1Char('n') : T, *m), code.back());
+            }
             return u >= 4 && units.last().c->rs[0]->key == code[3];
         }
         // Close the innermost frame when its tail comes next and it holds something.
@@ -409,6 +431,11 @@ Split Decomposer::split(QChar hanzi, const QString &code, const QStringList &str
     for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it)
         if (outlineStrokes < 0 || it->size() == outlineStrokes)
             variants.append(*it);
+    // The stroke table may write 艹 in four strokes where the outlines have three.
+    if (variants.isEmpty() && outlineStrokes > 0)
+        for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it)
+            if (it->size() == outlineStrokes + 1 && it->startsWith(QLatin1String("shhs")))
+                variants.append(QLatin1String("hss") + it->mid(4));
     for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it)
         if (!variants.contains(*it))
             variants.append(*it);
@@ -419,35 +446,56 @@ Split Decomposer::split(QChar hanzi, const QString &code, const QStringList &str
     if (self && self->drawChar == QString(hanzi) && (self->drawFrom > 0 || (self->drawTo >= 0 && self->drawTo < nStrokes - 1)))
         self = nullptr; // a cell drawn from part of the character stands for that part only
     if (self) {
+        // The key letter takes the strokes that the later letters (first, second, last stroke)
+        // do not name, so that each stroke belongs to one letter; a key name takes them all.
         Part first{code[0], self->digit, {}, self};
-        for (int i = 0; i < nStrokes; ++i)
-            first.strokes.append(i);
-        s.parts.append(first);
         const bool keyName = code.size() == 4 && code.count(code[0]) == 4;
+        // A stroke is named once: a one-stroke hanzi (一 gggl) names its stroke by one letter.
+        QList<int> namedBy(code.size(), -1);
+        QSet<int> named;
+        if (!keyName)
+            for (int i = 1; i < code.size(); ++i) {
+                const int st = i == 1 ? 0 : (i == 2 && code.size() == 4 ? 1 : nStrokes - 1);
+                if (st >= 0 && st < nStrokes && !named.contains(st))
+                    namedBy[i] = st;
+                named.insert(st);
+            }
+        if (nStrokes == 1)
+            named.clear(); // its key letter is the stroke itself
+        for (int i = 0; i < nStrokes; ++i)
+            if (!named.contains(i))
+                first.strokes.append(i);
+        s.parts.append(first);
         for (int i = 1; i < code.size(); ++i) {
             if (keyName) {
                 s.parts.append(Part{code[i], self->digit, {}, self});
                 continue;
             }
             // key, first stroke, second stroke, last stroke
-            int stroke = i == 1 ? 0 : (i == 2 && code.size() == 4 ? 1 : nStrokes - 1);
             const Radical *sr = strokeRadical(code[i]);
             Part p{code[i], sr ? sr->digit : 0, {}, sr};
-            if (stroke >= 0 && stroke < nStrokes)
-                p.strokes.append(stroke);
+            if (namedBy[i] >= 0 && nStrokes > 1)
+                p.strokes.append(namedBy[i]);
             s.parts.append(p);
         }
         s.how = keyName ? QStringLiteral("keyname") : QStringLiteral("radical");
         return s;
     }
 
-    s = splitStrokes(code, variants, medians, false);
-    if (!s.ok())
-        s = splitStrokes(code, variants, medians, true);
+    // A split whose identification letter follows from it; failing that, any split the letters
+    // allow.
+    for (bool check : {true, false}) {
+        s = splitStrokes(code, variants, medians, false, check);
+        if (!s.ok())
+            s = splitStrokes(code, variants, medians, true, check);
+        if (s.ok())
+            break;
+    }
     return s;
 }
 
-Split Decomposer::splitStrokes(const QString &code, const QStringList &variants, const Medians &medians, bool dropDot) const
+Split Decomposer::splitStrokes(const QString &code, const QStringList &variants, const Medians &medians, bool dropDot,
+                               bool checkIdent) const
 {
     Split s;
     s.how = QStringLiteral("none");
@@ -466,7 +514,8 @@ Split Decomposer::splitStrokes(const QString &code, const QStringList &variants,
     if (vs.isEmpty())
         return s;
     auto finish = [&](QList<Unit> units, const QString &v) {
-        if (dropDot) {
+        // (only a stroke the outline has: a variant of another length names no outline strokes)
+        if (dropDot && (outlineStrokes < 0 || int(v.size()) < outlineStrokes)) {
             const int n = int(v.size());
             for (Unit &u : units)
                 if (u.strokes.contains(n - 1))
@@ -479,7 +528,7 @@ Split Decomposer::splitStrokes(const QString &code, const QStringList &variants,
     QList<Unit> units;
     if (code.size() == 3 || code.size() == 2) {
         for (const QString &v : vs)
-            if (parse(v, code, true, units, fitsDropped(v) ? &medians : nullptr)) {
+            if (parse(v, code, true, units, fitsDropped(v) ? &medians : nullptr, checkIdent)) {
                 s.parts = toParts(finish(units, v), code, true, fitsDropped(v) ? medians : none);
                 s.how = QStringLiteral("ident");
                 return s;
@@ -494,12 +543,13 @@ Split Decomposer::splitStrokes(const QString &code, const QStringList &variants,
     QString identV, fullV;
     bool identOk = false, identFits = false, fullOk = false;
     for (const QString &v : vs) {
-        if (!identOk && parse(v, code, true, identUnits, fitsDropped(v) ? &medians : nullptr)) {
+        if (!identOk && parse(v, code, true, identUnits, fitsDropped(v) ? &medians : nullptr, checkIdent)) {
             identOk = true;
             identV = v;
-            identFits = identKeys(v.back()).contains(code[3]);
+            // A checked split has its letter from the layout as well as the last stroke.
+            identFits = (checkIdent && fitsDropped(v)) || identKeys(v.back()).contains(code[3]);
         }
-        if (!fullOk && parse(v, code, false, fullUnits, fitsDropped(v) ? &medians : nullptr)) {
+        if (!fullOk && parse(v, code, false, fullUnits, fitsDropped(v) ? &medians : nullptr, checkIdent)) {
             fullOk = true;
             fullV = v;
         }

@@ -55,8 +55,10 @@ private:
         const Cand *c;
         QList<int> strokes;
     };
-    Split splitStrokes(const QString &code, const QStringList &variants, const Medians &medians, bool dropDot) const;
-    bool parse(const QString &T, const QString &code, bool ident, QList<Unit> &out, const Medians *m) const;
+    Split splitStrokes(const QString &code, const QStringList &variants, const Medians &medians, bool dropDot,
+                       bool checkIdent) const;
+    // checkIdent: an identification letter must follow from the split (last stroke and layout)
+    bool parse(const QString &T, const QString &code, bool ident, QList<Unit> &out, const Medians *m, bool checkIdent) const;
     QList<Part> toParts(const QList<Unit> &units, const QString &code, bool ident, const Medians &m) const;
     const Radical *settleTie(const Cand &c, const QList<int> &strokes, const Medians &m) const;
 };

@@ -3,9 +3,11 @@
 //
 //   wubigen --rime86 F --table98 F --frequency F --strokes F --outlines DIR --charts DIR --out DIR
 //           [--unsplit FILE]   (lists the hanzi left without a split, for the correction files)
+//           [--faults FILE]    (lists the splits that break an invariant, corrections marked)
 #include "Decompose.h"
 #include "Draw.h"
 #include "Inputs.h"
+#include "Invariants.h"
 
 #include "FileUtil.h"
 #include "TextCodec.h"
@@ -117,6 +119,32 @@ QString elementText(const Split &s, const QString &code)
             t += QLatin1Char('0');
     }
     return t;
+}
+
+int patternLength(const Radical &r)
+{
+    int n = 0;
+    for (const QString &p : r.strokes)
+        n = std::max(n, int(QString(p).remove(QLatin1Char('|')).size()));
+    return n;
+}
+
+SplitKind kindOf(const Split &s)
+{
+    if (s.how == QLatin1String("keyname"))
+        return SplitKind::KeyName;
+    if (s.how == QLatin1String("radical"))
+        return SplitKind::RadicalHanzi;
+    return SplitKind::Radicals;
+}
+
+QList<LetterGroup> lettersOf(const Split &s)
+{
+    QList<LetterGroup> out;
+    for (const Part &p : s.parts)
+        out.append({p.letter, p.digit >= 0, p.strokes, p.radical ? p.radical->shape : QString(),
+                    p.radical ? patternLength(*p.radical) : -1});
+    return out;
 }
 
 } // namespace
@@ -287,6 +315,41 @@ int main(int argc, char **argv)
                 std::printf(", %s %d", qPrintable(it.key()), it.value());
             std::printf("\n");
         }
+    }
+    // Invariants of the splits: the figures, and the faulty splits for review.
+    QString faultText;
+    for (const EditionData &d : eds) {
+        int identSplits = 0, identWrong = 0, strokeFaulty = 0, corrected = 0;
+        for (QChar h : hanzi) {
+            const QString code = d.fullCode.value(h);
+            const Split s = d.splits.value(h);
+            if (code.isEmpty() || !s.ok())
+                continue;
+            const Medians &m = medians[h];
+            const QString types = strokeTypesFor(strokes.value(h), int(m.size()));
+            const QStringList faults = splitFaults(code, lettersOf(s), kindOf(s), types, m);
+            if (s.parts.last().digit < 0)
+                ++identSplits;
+            bool identFault = false, strokeFault = false;
+            for (const QString &f : faults)
+                (f.startsWith(QLatin1String("ident")) ? identFault : strokeFault) = true;
+            identWrong += identFault ? 1 : 0;
+            strokeFaulty += strokeFault ? 1 : 0;
+            if (!faults.isEmpty()) {
+                const bool isCorrection = s.how == QLatin1String("correction");
+                corrected += isCorrection ? 1 : 0;
+                faultText += d.name + ' ' + h + ' ' + code + (isCorrection ? QStringLiteral(" correction: ") : QStringLiteral(": "))
+                    + faults.join(QStringLiteral("; ")) + '\n';
+            }
+        }
+        std::printf("invariants %s: identification letters off the split %d of %d, stroke groups faulty %d, "
+                    "unsplit %d, faults among corrections %d\n",
+                    qPrintable(d.name), identWrong, identSplits, strokeFaulty, d.unsplit, corrected);
+    }
+    if (args.contains(QStringLiteral("faults"))) {
+        QFile f(args.value(QStringLiteral("faults")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(faultText.toUtf8());
     }
     if (args.contains(QStringLiteral("unsplit"))) {
         QFile f(args.value(QStringLiteral("unsplit")));

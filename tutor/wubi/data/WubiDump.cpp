@@ -122,8 +122,11 @@ int main(int argc, char **argv)
                     ++agreeing;
                 // A split is complete when every radical element names its strokes (the repeated
                 // letters of a key-name character excepted).
+                // A radical hanzi whose later letters name all its strokes leaves its key letter none.
                 const CharElements ce = parts.value(h);
-                bool complete = !ce.elements.isEmpty() && !ce.elements[0].strokes.isEmpty();
+                bool complete = false;
+                for (const auto &el : ce.elements)
+                    complete = complete || !el.strokes.isEmpty();
                 const bool keyName = ce.code.size() == 4 && ce.code.count(ce.code[0]) == 4;
                 for (int i = 1; i < ce.elements.size() && !keyName; ++i)
                     complete = complete && (!ce.elements[i].element.hasDigit() || !ce.elements[i].strokes.isEmpty());

@@ -1,0 +1,282 @@
+#include "Invariants.h"
+
+#include <QLineF>
+#include <QRectF>
+#include <QSet>
+#include <algorithm>
+
+namespace wubigen {
+
+namespace {
+
+bool mediansKnown(const QList<RadicalStrokes> &rs, const Medians &m)
+{
+    for (const RadicalStrokes &r : rs)
+        for (int i : r.strokes)
+            if (i < 0 || i >= m.size() || m[i].isEmpty())
+                return false;
+    return !rs.isEmpty();
+}
+
+double segmentDistance(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 <= 0 ? 0 : std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0);
+    return QLineF(p, a + t * ab).length();
+}
+
+// Closest approach of two stroke medians.
+double strokeDistance(const QList<QPointF> &a, const QList<QPointF> &b)
+{
+    double best = 1e9;
+    for (const QPointF &p : a)
+        for (int j = 0; j < b.size(); ++j)
+            best = std::min(best, j == 0 ? QLineF(p, b[0]).length() : segmentDistance(p, b[j - 1], b[j]));
+    for (const QPointF &p : b)
+        for (int j = 1; j < a.size(); ++j)
+            best = std::min(best, segmentDistance(p, a[j - 1], a[j]));
+    return best;
+}
+
+bool contiguous(const QList<int> &strokes)
+{
+    if (strokes.isEmpty())
+        return true;
+    const auto [lo, hi] = std::minmax_element(strokes.begin(), strokes.end());
+    return *hi - *lo + 1 == strokes.size();
+}
+
+bool isOneOf(const QString &shape, QStringView list)
+{
+    return !shape.isEmpty() && list.contains(shape);
+}
+
+} // namespace
+
+namespace {
+
+// Points along the medians of some strokes, one every few units, so that long strokes weigh more.
+QList<QPointF> samplesOf(const Medians &m, const QList<int> &strokes)
+{
+    QList<QPointF> out;
+    for (int i : strokes) {
+        const auto &line = m[i];
+        if (line.size() == 1)
+            out << line[0];
+        for (int j = 1; j < line.size(); ++j) {
+            const QLineF seg(line[j - 1], line[j]);
+            const int steps = std::max(1, int(seg.length() / 12));
+            for (int t = 0; t < steps; ++t)
+                out << seg.pointAt(double(t) / steps);
+        }
+        if (line.size() > 1)
+            out << line.last();
+    }
+    return out;
+}
+
+// Whether a line across the axis leaves nearly all of a on the low side and of b on the high
+// side (a radical's hooks and tips may reach a little past it).
+bool separated(QList<double> a, QList<double> b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    constexpr double kStray = 0.1;
+    // The line at a's (1 - kStray) quantile must have at most kStray of b below it.
+    const double t = a[std::min<qsizetype>(a.size() - 1, qsizetype((1 - kStray) * a.size()))];
+    const auto below = std::lower_bound(b.begin(), b.end(), t) - b.begin();
+    return below <= kStray * b.size() && a.first() < b.last();
+}
+
+} // namespace
+
+Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
+{
+    const int k = int(rs.size());
+    if (k < 2 || !mediansKnown(rs, m))
+        return Layout::Other;
+    // 辶 and 廴 are written last but hold the rest.
+    if (isOneOf(rs.last().shape, u"辶廴"))
+        return Layout::Other;
+    constexpr double kTouch = 40; // closer than this, a lone stroke joins what it touches
+    for (int cut = 1; cut < k; ++cut) {
+        QList<int> a, b;
+        for (int i = 0; i < k; ++i)
+            (i < cut ? a : b) += rs[i].strokes;
+        // A frame round the other side, or sides written into each other.
+        const int aLast = *std::max_element(a.begin(), a.end()), bFirst = *std::min_element(b.begin(), b.end());
+        if (aLast > bFirst)
+            continue;
+        // A lone stroke that touches the other side, or a lone dot anywhere, makes one piece with it.
+        auto lone = [&](const QList<int> &side, const QList<int> &other, const RadicalStrokes &r) {
+            if (side.size() != 1)
+                return false;
+            if (isOneOf(r.shape, u"丶"))
+                return true;
+            for (int j : other)
+                if (strokeDistance(m[side[0]], m[j]) < kTouch)
+                    return true;
+            return false;
+        };
+        if (lone(a, b, rs[0]) || lone(b, a, rs[k - 1]))
+            continue;
+        const QList<QPointF> pa = samplesOf(m, a), pb = samplesOf(m, b);
+        QList<double> ax, bx, ay, by;
+        for (const QPointF &p : pa) {
+            ax << p.x();
+            ay << -p.y(); // y up: the top part has the lower -y
+        }
+        for (const QPointF &p : pb) {
+            bx << p.x();
+            by << -p.y();
+        }
+        if (separated(ax, bx))
+            return Layout::LeftRight;
+        if (separated(ay, by))
+            return Layout::TopBottom;
+    }
+    return Layout::Other;
+}
+
+QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types)
+{
+    const int n = int(types.size());
+    if (n == 0 || rs.isEmpty())
+        return {};
+    auto ownerOf = [&](int stroke) -> const RadicalStrokes * {
+        for (const RadicalStrokes &r : rs)
+            if (r.strokes.contains(stroke))
+                return &r;
+        return nullptr;
+    };
+    int last = n - 1;
+    const RadicalStrokes *owner = ownerOf(last);
+    if (!owner)
+        return types[last];
+    // A frame closed last, or 辶 廴: the enclosed part's last stroke.
+    if (!contiguous(owner->strokes) || isOneOf(owner->shape, u"辶廴")) {
+        int inner = -1;
+        for (const RadicalStrokes &r : rs)
+            if (&r != owner)
+                for (int i : r.strokes)
+                    inner = std::max(inner, i);
+        if (inner < 0)
+            return types[last];
+        last = inner;
+        owner = ownerOf(last);
+    }
+    if (types[last] == QLatin1Char('n') && last > 0) {
+        // The dot of 戈 戋 is not counted: their sweep is; nor a final dot the radical's strokes
+        // leave out (龙 尤).
+        if (isOneOf(owner->shape, u"戈戋"))
+            return QLatin1Char('p');
+        if (owner->patternLength >= 0 && owner->strokes.size() > owner->patternLength)
+            --last;
+    }
+    // 力 刀 方 万 乃 九 end in a turn, whichever way their sweep is written.
+    if (types[last] == QLatin1Char('p') && last > 0 && types[last - 1] == QLatin1Char('z') && owner->strokes.contains(last - 1))
+        return QLatin1Char('z');
+    if (types[last] == QLatin1Char('p') && isOneOf(owner->shape, u"力刀九匕"))
+        return QLatin1Char('z');
+    return types[last];
+}
+
+static const char *kIdentRows[] = {"gfd", "hjk", "tre", "yui", "nbv"};
+
+QChar identLetterOf(const QList<RadicalStrokes> &rs, const QString &types, const Medians &m)
+{
+    if (!mediansKnown(rs, m) || types.size() != m.size())
+        return {};
+    const QChar last = lastStrokeOf(rs, types);
+    if (last.isNull())
+        return {};
+    const int row = int(QStringView(u"hspnz").indexOf(last));
+    if (row < 0)
+        return {};
+    return QLatin1Char(kIdentRows[row][int(layoutOf(rs, m)) - 1]);
+}
+
+bool identAgrees(QChar computed, QChar letter)
+{
+    if (computed.isNull() || computed == letter)
+        return true;
+    // A top part that reaches down beside the bottom one (有 名 全 春) still makes a top-bottom
+    // hanzi, which the medians cannot tell from a joined one: "other" accepts top-bottom.
+    for (const char *row : kIdentRows)
+        if (computed == QLatin1Char(row[2]) && letter == QLatin1Char(row[1]))
+            return true;
+    return false;
+}
+
+QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, SplitKind kind, const QString &types,
+                        const Medians &m)
+{
+    QStringList faults;
+    const int n = int(m.size());
+    if (n == 0)
+        return faults;
+    QHash<int, int> owner;
+    QList<RadicalStrokes> radicals;
+    bool fourRadicals = code.size() == 4 && !letters.isEmpty() && letters.last().radical;
+    for (int li = 0; li < letters.size(); ++li) {
+        const LetterGroup &g = letters[li];
+        if (!g.radical) {
+            if (!g.strokes.isEmpty())
+                faults << QStringLiteral("range: identification letter with strokes");
+            continue;
+        }
+        radicals.append({g.strokes, g.shape, g.patternLength});
+        // Key names repeat their letter; a radical hanzi's letters name strokes it may not have.
+        const bool mayBeEmpty = (kind == SplitKind::KeyName && li > 0) || kind == SplitKind::RadicalHanzi;
+        if (g.strokes.isEmpty() && !mayBeEmpty)
+            faults << QStringLiteral("empty: letter %1").arg(li + 1);
+        for (int s : g.strokes) {
+            if (s < 0 || s >= n) {
+                faults << QStringLiteral("range: stroke %1 of %2").arg(s).arg(n);
+                continue;
+            }
+            if (owner.contains(s))
+                faults << QStringLiteral("overlap: stroke %1 in letters %2 and %3").arg(s).arg(owner.value(s) + 1).arg(li + 1);
+            owner.insert(s, li);
+        }
+    }
+    // A four-radical code leaves out the radicals between its third and last.
+    int lo = n, hi = -1;
+    if (fourRadicals && kind == SplitKind::Radicals && letters.size() == 4) {
+        lo = -1;
+        hi = n;
+        for (int s : letters[2].strokes)
+            lo = std::max(lo, s);
+        for (int s : letters[3].strokes)
+            hi = std::min(hi, s);
+    }
+    QList<int> missed;
+    for (int s = 0; s < n; ++s)
+        if (!owner.contains(s) && !(s > lo && s < hi))
+            missed << s;
+    if (!missed.isEmpty()) {
+        QStringList t;
+        for (int s : missed)
+            t << QString::number(s);
+        faults << QStringLiteral("uncovered: strokes %1").arg(t.join(','));
+    }
+    if (kind == SplitKind::Radicals && !letters.isEmpty() && !letters.last().radical && !types.isEmpty()) {
+        const QChar want = identLetterOf(radicals, types, m);
+        if (!identAgrees(want, code.back()))
+            faults << QStringLiteral("ident: split gives %1").arg(want);
+    }
+    return faults;
+}
+
+QString strokeTypesFor(const QStringList &variants, int outlineStrokes)
+{
+    for (auto it = variants.crbegin(); it != variants.crend(); ++it)
+        if (it->size() == outlineStrokes)
+            return *it;
+    return {};
+}
+
+} // namespace wubigen

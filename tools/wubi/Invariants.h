@@ -1,0 +1,61 @@
+#pragma once
+// What every split must satisfy whatever the hanzi: stroke groups within the outline, no stroke
+// in two groups, none left out, and an identification letter that follows from the split (the
+// last stroke and the layout of its radicals). Used by the split search to choose among splits,
+// by the generator for its figures and by the test over all hanzi.
+#include "Decompose.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace wubigen {
+
+enum class Layout { LeftRight = 1, TopBottom = 2, Other = 3 };
+
+// One radical of a split: its outline strokes and its chart shape.
+struct RadicalStrokes {
+    QList<int> strokes;
+    QString shape;
+    int patternLength = -1; // strokes of the chart's longest pattern for it (-1: unknown)
+};
+
+// The layout of a hanzi from the strokes of its radicals in code order (medians y up): left-right
+// or top-bottom when a cut between radicals leaves the first ones wholly left of (above) the
+// rest; otherwise (frames, crossing or touching parts, a lone stroke joined to the rest) other.
+Layout layoutOf(const QList<RadicalStrokes> &radicals, const Medians &m);
+
+// The stroke the identification letter counts as last: the hanzi's last stroke, except the
+// enclosed part's last stroke under 辶 廴 and the dot of 戈 弋 written last, and 力 刀 九's sweep
+// counted as a turn. One of "hspnz"; null when unknown.
+QChar lastStrokeOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes);
+
+// The identification letter of a split of two or three radicals; null when unknown (no medians).
+QChar identLetterOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes, const Medians &m);
+
+// Whether the code's identification letter agrees with the computed one: equal, or top-bottom
+// where the medians give "other".
+bool identAgrees(QChar computed, QChar letter);
+
+// One letter of a split as the element file writes it.
+struct LetterGroup {
+    QChar letter;
+    bool radical = false; // false: identification letter
+    QList<int> strokes;
+    QString shape;        // the radical's chart shape, when known
+    int patternLength = -1;
+};
+
+enum class SplitKind { Radicals, KeyName, RadicalHanzi };
+
+// Faults of one split, each a short word with details: "range", "overlap", "uncovered",
+// "empty", "ident". strokeTypes: the hanzi's hspnz string with one letter per outline stroke
+// (empty when none fits the outline).
+QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, SplitKind kind,
+                        const QString &strokeTypes, const Medians &m);
+
+// The stroke string of a hanzi that matches its outline's stroke count: the last such variant of
+// the stroke table (which classes hooks and rising strokes as the Wubi strokes do); empty if none.
+QString strokeTypesFor(const QStringList &variants, int outlineStrokes);
+
+} // namespace wubigen

@@ -1,0 +1,173 @@
+// The invariants every split keeps: on small drawn fixtures, and over every GB2312 hanzi of both
+// editions as the generator wrote them, where a fault is allowed only for a hanzi our correction
+// files set by hand or one still listed as open in open-faults<edition>.txt (a list that may only
+// shrink: a listed hanzi that no longer breaks an invariant fails the test too).
+#include "Invariants.h"
+
+#include "WubiElements.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace wubigen;
+
+namespace {
+
+// Straight strokes from point lists (y up, 1024 box).
+Medians drawn(std::initializer_list<std::initializer_list<QPointF>> strokes)
+{
+    Medians m;
+    for (const auto &s : strokes)
+        m.append(QList<QPointF>(s));
+    return m;
+}
+
+QString q(const char16_t *s) { return QString::fromUtf16(s); }
+
+LetterGroup group(char letter, bool radical, QList<int> strokes)
+{
+    return LetterGroup{QLatin1Char(letter), radical, strokes, {}, -1};
+}
+
+} // namespace
+
+TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
+{
+    // 旦-like: a box over a separate bar; 旧-like: an upright left of a box; 千-like: a sweep
+    // touching the cross under it; 可-like: a frame closed after the box it holds.
+    const Medians boxOverBar = drawn({{{300, 800}, {300, 400}}, {{300, 800}, {700, 800}, {700, 400}},
+                                      {{300, 600}, {700, 600}}, {{300, 400}, {700, 400}}, {{150, 200}, {850, 200}}});
+    const Medians uprightBox = drawn({{{150, 800}, {150, 200}}, {{400, 800}, {400, 200}}, {{400, 800}, {800, 800}, {800, 200}},
+                                      {{400, 500}, {800, 500}}, {{400, 200}, {800, 200}}});
+    const Medians sweepOnCross = drawn({{{650, 850}, {350, 700}}, {{150, 500}, {850, 500}}, {{500, 770}, {500, 100}}});
+    const Medians frame = drawn({{{100, 850}, {900, 850}}, {{300, 700}, {300, 400}}, {{300, 700}, {600, 700}, {600, 400}},
+                                 {{300, 400}, {600, 400}}, {{750, 850}, {750, 100}, {650, 150}}});
+    struct Case {
+        const char *what;
+        QList<RadicalStrokes> radicals;
+        QString types;
+        Medians m;
+        char letter;
+        Layout layout;
+    };
+    const Case cases[] = {
+        {"box over bar", {{{0, 1, 2, 3}, q(u"日")}, {{4}, q(u"一")}}, q(u"szhhh"), boxOverBar, 'f', Layout::TopBottom},
+        {"upright left of box", {{{0}, q(u"丨")}, {{1, 2, 3, 4}, q(u"日")}}, q(u"sszhh"), uprightBox, 'g', Layout::LeftRight},
+        {"sweep touching cross", {{{0}, q(u"丿")}, {{1, 2}, q(u"十")}}, q(u"phs"), sweepOnCross, 'k', Layout::Other},
+        // the frame's hook is written last, but the enclosed box's bar counts
+        {"frame closed last", {{{0, 4}, q(u"丁")}, {{1, 2, 3}, q(u"口")}}, q(u"hszhs"), frame, 'd', Layout::Other},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(layoutOf(c.radicals, c.m), c.layout) << c.what;
+        EXPECT_EQ(identLetterOf(c.radicals, c.types, c.m), QLatin1Char(c.letter)) << c.what;
+    }
+    // The dot of 戈 is not counted, a final 丿 after a turn of the same radical counts as a turn,
+    // and 辶 gives the enclosed part's last stroke.
+    EXPECT_EQ(lastStrokeOf({{{0, 1}, q(u"亻")}, {{2, 3, 4, 5}, q(u"戈")}}, q(u"pshzpn")), QLatin1Char('p'));
+    EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"土")}, {{3, 4, 5, 6}, q(u"方")}}, q(u"hshnhzp")), QLatin1Char('z'));
+    EXPECT_EQ(lastStrokeOf({{{0}, q(u"丿")}, {{1, 2}, q(u"十")}, {{3, 4, 5}, q(u"辶")}}, q(u"phsnzn")), QLatin1Char('s'));
+    EXPECT_TRUE(identAgrees(QLatin1Char('d'), QLatin1Char('f'))); // "other" may be a top reaching down
+    EXPECT_FALSE(identAgrees(QLatin1Char('g'), QLatin1Char('f')));
+    EXPECT_FALSE(identAgrees(QLatin1Char('y'), QLatin1Char('u')));
+}
+
+TEST(WubiInvariants, StrokeGroupFaults)
+{
+    const Medians five = drawn({{{0, 0}, {1, 1}}, {{0, 0}, {1, 1}}, {{0, 0}, {1, 1}}, {{0, 0}, {1, 1}}, {{0, 0}, {1, 1}}});
+    auto kinds = [](const QStringList &faults) {
+        QStringList k;
+        for (const QString &f : faults)
+            k << f.section(QLatin1Char(':'), 0, 0);
+        return k.join(',');
+    };
+    struct Case {
+        const char *what;
+        QString code;
+        QList<LetterGroup> letters;
+        SplitKind kind;
+        const char *faults;
+    };
+    const Case cases[] = {
+        {"whole", q(u"abcd"), {group('a', true, {0}), group('b', true, {1}), group('c', true, {2}), group('d', true, {4})}, SplitKind::Radicals, ""},
+        {"past the end", q(u"abc"), {group('a', true, {0, 1}), group('b', true, {2, 3, 4, 5}), group('c', false, {})}, SplitKind::Radicals, "range"},
+        {"shared stroke", q(u"abc"), {group('a', true, {0, 1, 2}), group('b', true, {2, 3, 4}), group('c', false, {})}, SplitKind::Radicals, "overlap"},
+        {"stroke of no letter", q(u"abc"), {group('a', true, {0, 1}), group('b', true, {2, 3}), group('c', false, {})}, SplitKind::Radicals, "uncovered"},
+        {"radical letter without strokes", q(u"abc"), {group('a', true, {0, 1, 2, 3, 4}), group('b', true, {}), group('c', false, {})},
+         SplitKind::Radicals, "empty"},
+        {"key name", q(u"aaaa"), {group('a', true, {0, 1, 2, 3, 4}), group('a', true, {}), group('a', true, {}), group('a', true, {})}, SplitKind::KeyName, ""},
+        {"radical hanzi", q(u"abcd"), {group('a', true, {2, 3}), group('b', true, {0}), group('c', true, {1}), group('d', true, {4})}, SplitKind::RadicalHanzi, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(kinds(splitFaults(c.code, c.letters, c.kind, QString(), five)), QLatin1String(c.faults)) << c.what;
+}
+
+// Every hanzi of both editions as generated: faults only where a correction or the open list
+// says so.
+TEST(WubiInvariants, AllHanziOfBothEditions)
+{
+    const auto strokes = readStrokes(QStringLiteral(WB_STROKES));
+    ASSERT_FALSE(strokes.isEmpty());
+    const QString hanzi = gb2312Hanzi();
+    for (const char *edition : {"86", "98"}) {
+        const QString ed = QLatin1String(edition);
+        QString err;
+        const QList<Radical> chart = readRadicalChart(QStringLiteral(WB_CHARTS_DIR "/radicals%1.txt").arg(ed), &err);
+        ASSERT_TRUE(err.isEmpty()) << qPrintable(err);
+        auto listed = [](const QString &path) {
+            QSet<QChar> out;
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+                    if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+                        out.insert(line[0]);
+            return out;
+        };
+        const QSet<QChar> corrected = listed(QStringLiteral(WB_CHARTS_DIR "/corrections%1.txt").arg(ed));
+        const QSet<QChar> open = listed(QStringLiteral(WB_TESTS_DIR "/open-faults%1.txt").arg(ed));
+        ASSERT_FALSE(corrected.isEmpty()) << edition;
+        const auto table = kl::wubi::loadElementStrokes(ed == QLatin1String("86") ? kl::wubi::Edition::Wubi86
+                                                                                   : kl::wubi::Edition::Wubi98,
+                                                        QStringLiteral(KL_PROGRAM_DIR_FOR_TEST));
+        ASSERT_GT(table.size(), 6700) << edition;
+        QStringList unexpected, fixed;
+        for (QChar h : hanzi) {
+            const kl::wubi::CharElements ce = table.value(h);
+            const Outline o = readOutline(QStringLiteral(WB_OUTLINES), h);
+            QList<LetterGroup> letters;
+            bool anyStrokes = false;
+            for (const auto &el : ce.elements) {
+                LetterGroup g{el.element.letter, el.element.hasDigit(), el.strokes, {}, -1};
+                for (const Radical &r : chart)
+                    if (r.key == g.letter && r.index == el.element.digit) {
+                        g.shape = r.shape;
+                        for (const QString &p : r.strokes)
+                            g.patternLength = std::max<int>(g.patternLength, int(QString(p).remove(QLatin1Char('|')).size()));
+                    }
+                anyStrokes = anyStrokes || !el.strokes.isEmpty();
+                letters.append(g);
+            }
+            SplitKind kind = SplitKind::Radicals;
+            if (ce.code.size() == 4 && ce.code.count(ce.code[0]) == 4)
+                kind = SplitKind::KeyName;
+            else if (!letters.isEmpty() && letters[0].shape == QString(h))
+                kind = SplitKind::RadicalHanzi;
+            QStringList faults;
+            if (!anyStrokes)
+                faults << QStringLiteral("unsplit");
+            else if (o.valid())
+                faults = splitFaults(ce.code, letters, kind, strokeTypesFor(strokes.value(h), int(o.medians.size())), o.medians);
+            if (corrected.contains(h))
+                continue;
+            if (!faults.isEmpty() && !open.contains(h))
+                unexpected << QString(h) + ' ' + ce.code + ": " + faults.join(QStringLiteral("; "));
+            if (faults.isEmpty() && open.contains(h))
+                fixed << QString(h);
+        }
+        EXPECT_TRUE(unexpected.isEmpty()) << edition << " splits breaking an invariant:\n"
+                                          << qPrintable(unexpected.join('\n'));
+        EXPECT_TRUE(fixed.isEmpty()) << edition << " open faults now fixed (take them off the list): "
+                                     << qPrintable(fixed.join(' '));
+    }
+}
