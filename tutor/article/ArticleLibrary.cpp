@@ -5,6 +5,11 @@
 #include "RtfReader.h"
 #include "TextCodec.h"
 
+#include <QDir>
+#include <algorithm>
+#include <QFile>
+#include <QFileInfo>
+
 namespace kl::articles {
 
 const QStringList &menuCaptions()
@@ -103,17 +108,17 @@ QByteArray writeTextstr(const std::vector<LibraryRecord> &records)
 QString documentText(const QByteArray &bytes)
 {
     QString text = isRtf(bytes) ? rtfToPlainText(bytes) : decodeTextFile(bytes);
-    // One form of line break: CR LF, two cells, as the rich-text control gave it.
+    // One form of line break, one cell: what the input box holds after Enter.
     QString out;
-    out.reserve(text.size() + text.size() / 16);
+    out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\r')) {
-            out += QStringLiteral("\r\n");
+            out += QLatin1Char('\n');
             if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
-        } else if (c == QLatin1Char('\n')) {
-            out += QStringLiteral("\r\n");
+        } else if (c == QChar(QChar::ParagraphSeparator) || c == QChar(QChar::LineSeparator)) {
+            out += QLatin1Char('\n');
         } else if (c != QChar(0xFEFF)) {
             out += c;
         }
@@ -121,14 +126,67 @@ QString documentText(const QByteArray &bytes)
     return out;
 }
 
+ArticleFile loadArticleFile(const QString &path)
+{
+    ArticleFile out;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        out.problem = ArticleFileProblem::Missing;
+        return out;
+    }
+    if (!info.isFile()) {
+        out.problem = ArticleFileProblem::NotRegularFile;
+        return out;
+    }
+    if (info.size() > kMaxArticleFileBytes) {
+        out.problem = ArticleFileProblem::TooLarge;
+        return out;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.problem = ArticleFileProblem::Unreadable;
+        return out;
+    }
+    const QByteArray bytes = f.read(kMaxArticleFileBytes + 1);
+    if (f.error() != QFileDevice::NoError) {
+        out.problem = ArticleFileProblem::Unreadable;
+        return out;
+    }
+    if (bytes.size() > kMaxArticleFileBytes) {
+        out.problem = ArticleFileProblem::TooLarge;
+        return out;
+    }
+    out.text = documentText(bytes);
+    if (out.text.trimmed().isEmpty()) {
+        out.text.clear();
+        out.problem = ArticleFileProblem::Empty;
+    }
+    return out;
+}
+
 QString loadPlainText(const QString &path)
 {
-    if (path.isEmpty())
-        return {};
-    const auto bytes = readWholeFile(path);
-    if (!bytes)
-        return {};
-    return documentText(*bytes);
+    return loadArticleFile(path).text;
+}
+
+QString articleFileMessage(ArticleFileProblem problem, const QString &path)
+{
+    const QString where = QDir::toNativeSeparators(path);
+    switch (problem) {
+    case ArticleFileProblem::None:
+        break;
+    case ArticleFileProblem::Missing:
+        return QStringLiteral("找不到文章文件：\n%1").arg(where);
+    case ArticleFileProblem::NotRegularFile:
+        return QStringLiteral("这不是一个普通文件，不能作为文章读入：\n%1").arg(where);
+    case ArticleFileProblem::TooLarge:
+        return QStringLiteral("文章文件太大（超过 %1 MB），没有读入：\n%2").arg(kMaxArticleFileBytes / (1024 * 1024)).arg(where);
+    case ArticleFileProblem::Unreadable:
+        return QStringLiteral("无法读取文章文件：\n%1").arg(where);
+    case ArticleFileProblem::Empty:
+        return QStringLiteral("文章文件里没有可以练习的文字：\n%1").arg(where);
+    }
+    return QString();
 }
 
 QString ArticleLibrary::article(int n)
@@ -194,6 +252,66 @@ BookChoice parseBookName(const QString &bookname)
 int menuIndexOfCaption(const QString &caption)
 {
     return static_cast<int>(menuCaptions().indexOf(caption));
+}
+
+} // namespace kl::articles
+
+namespace kl::articles {
+
+namespace {
+
+qint64 positiveMod(qint64 a, qint64 m)
+{
+    return ((a % m) + m) % m;
+}
+
+// Pages in the first half of a text of n characters (at least one page to start on).
+qint64 startPages(qint64 n)
+{
+    return std::max<qint64>(1, n / 288);
+}
+
+} // namespace
+
+CompetitionText competitionText(ArticleLibrary &library, qint64 code, bool digits)
+{
+    CompetitionText out;
+    if (digits) {
+        out.text = digitText() + digitText();
+        out.startPage = static_cast<int>(positiveMod(code, startPages(out.text.size())));
+        return out;
+    }
+    const int first = static_cast<int>(positiveMod(code, kLibrarySize));
+    for (int i = 0; i < kLibrarySize; ++i) {
+        QString a = library.article((first + i) % kLibrarySize);
+        if (a.trimmed().isEmpty())
+            continue;
+        if (i == 0)
+            out.startPage = static_cast<int>(positiveMod(code, startPages(a.size())));
+        // Articles meet at a line break, typed like any other.
+        if (!out.text.isEmpty() && !out.text.endsWith(QLatin1Char('\n')))
+            out.text += QLatin1Char('\n');
+        out.text += a;
+    }
+    return out;
+}
+
+qint64 competitionCapacity(ArticleLibrary &library, bool digits)
+{
+    if (digits) {
+        const qint64 n = 2 * digitText().size();
+        return n - (startPages(n) - 1) * 144;
+    }
+    qint64 total = 0, latestStart = 0;
+    for (int i = 0; i < kLibrarySize; ++i) {
+        const QString a = library.article(i);
+        if (a.trimmed().isEmpty())
+            continue;
+        total += a.size() + (a.endsWith(QLatin1Char('\n')) ? 0 : 1);
+        latestStart = std::max(latestStart, (startPages(a.size()) - 1) * 144);
+    }
+    // Whichever article comes last, the text is at least total - 1 long.
+    return total == 0 ? 0 : total - 1 - latestStart;
 }
 
 } // namespace kl::articles

@@ -33,10 +33,26 @@ QByteArray writeTextstr(const std::vector<LibraryRecord> &records);
 
 // Plain text of a document's bytes: rich text when it starts like one; otherwise UTF-8 when the
 // bytes are valid UTF-8, UTF-16 with a byte-order mark, GBK in all other cases. Every line break
-// becomes CR LF, as the rich-text control gave it.
+// (CR LF, CR or LF) becomes one "\n": one cell, typed with Enter.
 QString documentText(const QByteArray &bytes);
-// A text or rich-text file as plain text; a missing or unreadable file gives an empty text.
+
+// The largest article file read; anything larger is refused rather than filling the memory.
+inline constexpr qint64 kMaxArticleFileBytes = 64LL * 1024 * 1024;
+
+// Why an article file gave no text.
+enum class ArticleFileProblem { None, Missing, NotRegularFile, TooLarge, Unreadable, Empty };
+struct ArticleFile {
+    QString text;
+    ArticleFileProblem problem = ArticleFileProblem::None;
+};
+// A text or rich-text file as plain text. Only regular files are read (a FIFO would block, a
+// device never ends), and none above kMaxArticleFileBytes; a file whose text is empty or only
+// white space is reported as empty.
+ArticleFile loadArticleFile(const QString &path);
+// The same, the text alone (empty on any problem).
 QString loadPlainText(const QString &path);
+// What to tell the user about a problem with the file at path.
+QString articleFileMessage(ArticleFileProblem problem, const QString &path);
 
 // The fifty articles, read from textstr.dll on first use and kept.
 class ArticleLibrary {
@@ -73,5 +89,23 @@ QString libraryValue(int n);
 
 // The menu index a caption stands for ("12 …" → 11), or -1.
 int menuIndexOfCaption(const QString &caption);
+
+} // namespace kl::articles
+
+namespace kl::articles {
+
+// The text of a competition run and the page it starts on. The numeric-keypad text is the digit
+// text twice; otherwise library article (code mod 50) followed by the articles after it, round
+// the library once, so that a long test goes on into the next article instead of running into
+// empty cells. The start page depends on the code alone and lies in the first half of the first
+// article (or of the digit text): two competitors with the same code type the same text.
+struct CompetitionText {
+    QString text;
+    int startPage = 0;
+};
+CompetitionText competitionText(ArticleLibrary &library, qint64 code, bool digits);
+// The most characters a fixed-length competition can ask for, whatever the code: the shortest
+// stretch from a start page to the end of the text.
+qint64 competitionCapacity(ArticleLibrary &library, bool digits);
 
 } // namespace kl::articles

@@ -1,5 +1,7 @@
 #include "ArticleSession.h"
 
+#include <algorithm>
+
 namespace kl {
 
 int ArticleSession::pageFromSetting(const QString &value)
@@ -13,17 +15,44 @@ int ArticleSession::pageFromSetting(const QString &value)
 void ArticleSession::emptyInput()
 {
     if (!input_.isEmpty())
-        inputChanged(QString());
+        change(QString(), false);
 }
 
 void ArticleSession::inputChanged(const QString &text)
 {
-    input_ = text.left(ArticleJudge::kMaxInput);
+    change(text, true);
+}
+
+bool ArticleSession::testUnderWay() const
+{
+    return clock.mode() == TestMode::Timed || clock.mode() == TestMode::Quantity;
+}
+
+bool ArticleSession::articleExhausted() const
+{
+    const qint64 size = judge.articleText().size();
+    return size > 0 && static_cast<qint64>(judge.pageIndex()) * ArticleJudge::kCells + judge.typedPos() >= size;
+}
+
+void ArticleSession::change(const QString &textIn, bool byUser)
+{
     // 1. Nothing gets in by pasting: the box is emptied and that change judged first.
-    if (pasteSeen_ && !input_.isEmpty()) {
-        input_.clear();
-        inputChanged(QString());
+    if (pasteSeen_ && !textIn.isEmpty()) {
+        if (!input_.isEmpty())
+            change(QString(), false);
+        return;
     }
+    // What the typist took back: the characters after the part that stayed.
+    if (byUser) {
+        qsizetype same = 0;
+        const qsizetype common = std::min(input_.size(), textIn.size());
+        while (same < common && input_.at(same) == textIn.at(same))
+            ++same;
+        clock.corrections += input_.size() - same;
+    }
+    // The page holds kCells characters; anything typed after them belongs to the next page.
+    input_ = textIn.left(ArticleJudge::kCells);
+    const QString carry = textIn.mid(ArticleJudge::kCells);
     // 3. Clock.
     clock.onChange(input_.isEmpty());
     // 4–11. Judging.
@@ -39,23 +68,32 @@ void ArticleSession::inputChanged(const QString &text)
     }
     // 12. Figures.
     clock.showFigures(out.length + judge.finishedChars(), judge.rightCount());
-    // 14. End of a fixed-length test.
-    if (clock.quantityReached()) {
+    // 14. End of a fixed-length test, or of a test that has typed the whole text.
+    if (clock.quantityReached() || (testUnderWay() && clock.clockStarted() && articleExhausted())) {
         if (competition && competitionEnded) {
             clock.stopTimer1();
             competitionEnded(true);
             return;
         }
-        endTest(true);
+        endTest();
+        judge.markNext();
+        return;
+    }
+    if (out.pageTurned && !carry.isEmpty()) {
+        // The rest of a word committed into the last cell starts the next page.
+        change(carry, false);
+        return;
     }
     // 15.
     judge.markNext();
 }
 
-void ArticleSession::endTest(bool quantity)
+void ArticleSession::endTest()
 {
     clock.stopTimer1();
-    const QString text = clock.resultText(quantity);
+    // The speed as of now: a timed test ends on a tick, after the last change.
+    clock.showFigures(static_cast<int>(input_.size()) + judge.finishedChars(), judge.rightCount());
+    const QString text = clock.resultText();
     if (showResult)
         showResult(text);
     clock.afterResult();
@@ -66,10 +104,16 @@ void ArticleSession::endTest(bool quantity)
 void ArticleSession::keyDown(bool pasteKey)
 {
     pasteSeen_ = pasteKey;
+    // The first key of a new test counts from zero.
+    if (clock.resetMarked() && !clock.clockStarted()) {
+        clock.keystrokes = 0;
+        clock.corrections = 0;
+    }
+    ++clock.keystrokes;
     if (clock.keyCount.isEmpty())
         clock.keyCount = QStringLiteral("0");
     if (competition)
-        clock.keyCount = QString::number(clock.keyCount.toLongLong() + 1);
+        clock.keyCount = QString::number(clock.keystrokes);
 }
 
 void ArticleSession::keyUp()
@@ -131,18 +175,13 @@ void ArticleSession::tick()
     if (clock.tick() != TestClock::TickResult::TimedTestEnded)
         return;
     if (competition && competitionEnded) {
+        clock.showFigures(static_cast<int>(input_.size()) + judge.finishedChars(), judge.rightCount());
         clock.stopTimer1();
         competitionEnded(false);
         return;
     }
-    endTest(false);
+    endTest();
     judge.markNext();
-}
-
-void ArticleSession::timer4()
-{
-    clock.timer4Fired();
-    emptyInput();
 }
 
 void ArticleSession::showArticle(const QString &text, int pageIndex)

@@ -31,7 +31,8 @@ public:
     bool competition = false;
     bool muteFeedback = false;   // the explosion effect plays its own sounds
 
-    // A change of the input box to text (as the user left it).
+    // A change of the input box to text (as the user left it). Characters beyond the last
+    // cell of the page (a word committed into the last cell) carry over to the next page.
     void inputChanged(const QString &text);
     // Empties the input box; like a real box, only a change of its text runs the change steps.
     void emptyInput();
@@ -52,7 +53,10 @@ public:
     // Timers.
     void tick();
     void paceTick() { clock.paceTick(); }
-    void timer4();
+
+    // Whether every character of the article has been typed: a timed or fixed-length test
+    // ends there, since the empty cells after it cannot be typed right.
+    bool articleExhausted() const;
 
     // A new text (book, library article, file) at a page: figures and clock run on.
     void showArticle(const QString &text, int pageIndex);
@@ -64,7 +68,9 @@ public:
     static int pageFromSetting(const QString &value);
 
 private:
-    void endTest(bool quantity);
+    void change(const QString &text, bool byUser);
+    void endTest();
+    bool testUnderWay() const;
 
     QString input_;
     bool pasteSeen_ = false;

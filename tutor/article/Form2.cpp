@@ -47,9 +47,9 @@ std::function<QString(QWidget *)> &fileChooser()
     return f;
 }
 
-std::function<void(QWidget *)> &recordsHandler()
+Form2::RecordsHandler &recordsHandler()
 {
-    static std::function<void(QWidget *)> f;
+    static Form2::RecordsHandler f;
     return f;
 }
 
@@ -67,12 +67,10 @@ QString serifFamily()
 // What a cell shows for its character: line breaks and tabs get a visible sign.
 QString cellShown(const QString &c)
 {
-    if (c == QStringLiteral("\r"))
+    if (c == QStringLiteral("\n") || c == QStringLiteral("\r"))
         return QStringLiteral("↵");
     if (c == QStringLiteral("\t"))
         return QStringLiteral("→");
-    if (c == QStringLiteral("\n"))
-        return QString();
     return c;
 }
 
@@ -114,8 +112,13 @@ void ArticleInputBox::keyPressEvent(QKeyEvent *e)
         emit pasteKeyPressed();
         return;
     }
-    // Enter adds nothing; the context-menu key opens nothing.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Menu)
+    // Enter types the line break of the page (one cell); an input method with a code open
+    // takes its Enter before it gets here. The context-menu key opens nothing.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        insertPlainText(QStringLiteral("\n"));
+        return;
+    }
+    if (e->key() == Qt::Key_Menu)
         return;
     if (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown) {
         e->ignore();
@@ -155,7 +158,6 @@ Form2::Form2(QWidget *parent)
 
     timer1_ = new QTimer(this);
     timer3_ = new QTimer(this);
-    timer4_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(TestClock::kTickMs);
     connect(timer1_, &QTimer::timeout, this, [this] {
@@ -165,13 +167,6 @@ Form2::Form2(QWidget *parent)
     timer3_->setObjectName(QStringLiteral("Timer3"));
     connect(timer3_, &QTimer::timeout, this, [this] {
         session_->paceTick();
-        refresh();
-    });
-    timer4_->setObjectName(QStringLiteral("Timer4"));
-    timer4_->setSingleShot(true);
-    timer4_->setInterval(3000);
-    connect(timer4_, &QTimer::timeout, this, [this] {
-        session_->timer4();
         refresh();
     });
 
@@ -319,6 +314,12 @@ void Form2::buildPanel()
     auto *mark = new WubiStatusMark(p);
     mark->move(text3_->geometry().right() - mark->width() - px(60), text3_->geometry().top() + px(30));
     mark->raise();
+    // Keys the input method takes are keystrokes of the test as well (码长, 击键).
+    setWubiKeyListener(text3_, [this](QKeyEvent *) {
+        session_->keyDown(false);
+        if (competitionMode)
+            testFigures[6] = session_->clock.keyCount;
+    });
 #endif
 
     // Competition banner.
@@ -493,9 +494,50 @@ QString Form2::libraryArticle(int n)
     return library_->article(n);
 }
 
-void Form2::loadBookFile(int i)
+void Form2::tellArticleProblem(const QString &text)
 {
-    session_->showArticle(articles::loadPlainText(programFile(articles::bookFile(i))), session_->judge.pageIndex());
+    showMessage(QStringLiteral("Keyloom"), text, MessageIcon::Warning, this);
+}
+
+void Form2::showArticleAt(const QString &text, int page)
+{
+    // A stored page past the end of the article would be a blank page with nothing to type.
+    const qint64 pages = (text.size() + ArticleJudge::kCells - 1) / ArticleJudge::kCells;
+    if (!text.isEmpty() && page >= pages) {
+        tellArticleProblem(QStringLiteral("上次练到第 %1 页，这篇文章只有 %2 页，现在从第 1 页开始。").arg(page + 1).arg(pages));
+        page = 0;
+    }
+    session_->showArticle(text, page);
+}
+
+bool Form2::showDefaultArticle(int failedBook)
+{
+    // The first book, or when that is the one that failed, the first library article.
+    if (failedBook != 0) {
+        const articles::ArticleFile f = articles::loadArticleFile(programFile(articles::bookFile(0)));
+        if (f.problem == articles::ArticleFileProblem::None) {
+            colourSelectors(0);
+            session_->showArticle(f.text, 0);
+            settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookname"), articles::bookValue(0));
+            settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookpage"), QStringLiteral("0"));
+            return true;
+        }
+    }
+    const QString first = libraryArticle(0);
+    if (first.trimmed().isEmpty()) {
+        tellArticleProblem(QStringLiteral("程序的文章文件也读不出来，请重新安装本程序。"));
+        session_->showArticle(QString(), 0);
+        return false;
+    }
+    colourSelectors(4);
+    syncing_ = true;
+    text5_->setText(articles::menuCaptions().value(0));
+    syncing_ = false;
+    session_->showArticle(first, 0);
+    settings().writeSetting(QStringLiteral("Startup"), QStringLiteral("textmenu"), QStringLiteral("0"));
+    settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookname"), articles::libraryValue(0));
+    settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookpage"), QStringLiteral("0"));
+    return true;
 }
 
 void Form2::loadArticleByChoice()
@@ -513,15 +555,15 @@ void Form2::loadArticleByChoice()
     }
     const int page = ArticleSession::pageFromSetting(
         settings().readSetting(QStringLiteral("form2"), QStringLiteral("bookpage"), QStringLiteral("0")));
-    QString text;
-    if (choice.kind == articles::BookChoice::Book) {
-        colourSelectors(choice.book);
-        text = articles::loadPlainText(programFile(articles::bookFile(choice.book)));
-    } else {
-        colourSelectors(5);
-        text = articles::loadPlainText(choice.path);   // a path that is gone gives an empty article
+    const QString path = choice.kind == articles::BookChoice::Book ? programFile(articles::bookFile(choice.book)) : choice.path;
+    const articles::ArticleFile f = articles::loadArticleFile(path);
+    if (f.problem != articles::ArticleFileProblem::None) {
+        tellArticleProblem(articles::articleFileMessage(f.problem, path) + QStringLiteral("\n\n改用默认的文章。"));
+        showDefaultArticle(choice.kind == articles::BookChoice::Book ? choice.book : -1);
+        return;
     }
-    session_->showArticle(text, page);
+    colourSelectors(choice.kind == articles::BookChoice::Book ? choice.book : 5);
+    showArticleAt(f.text, page);
 }
 
 void Form2::onText5Changed()
@@ -534,7 +576,16 @@ void Form2::onText5Changed()
         n = 0;
     const int page = ArticleSession::pageFromSetting(
         settings().readSetting(QStringLiteral("form2"), QStringLiteral("bookpage"), QStringLiteral("0")));
-    session_->showArticle(libraryArticle(n), page);
+    const QString text = libraryArticle(n);
+    if (text.trimmed().isEmpty()) {
+        tellArticleProblem(QStringLiteral("文章“%1”读不出来：程序的文章文件 textstr.dll 缺失或已损坏，请重新安装本程序。\n\n改用默认的文章。")
+                               .arg(articles::menuCaptions().value(n)));
+        showDefaultArticle(-1);
+        text3_->setFocus();
+        refresh();
+        return;
+    }
+    showArticleAt(text, page);
     colourSelectors(4);
     settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookname"), articles::libraryValue(n));
     text3_->setFocus();
@@ -543,9 +594,18 @@ void Form2::onText5Changed()
 
 void Form2::chooseBook(int i)
 {
+    const QString path = programFile(articles::bookFile(i));
+    const articles::ArticleFile f = articles::loadArticleFile(path);
+    if (f.problem != articles::ArticleFileProblem::None) {
+        // The article shown stays.
+        colourSelectors(chosenSelector_);
+        tellArticleProblem(articles::articleFileMessage(f.problem, path) + QStringLiteral("\n\n请重新安装本程序。"));
+        text3_->setFocus();
+        return;
+    }
     session_->judge.setPageIndex(0);
     colourSelectors(i);
-    session_->showArticle(articles::loadPlainText(programFile(articles::bookFile(i))), 0);
+    session_->showArticle(f.text, 0);
     settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookname"), articles::bookValue(i));
     text3_->setFocus();
     refresh();
@@ -582,8 +642,16 @@ void Form2::chooseCustomArticle()
         return;
     }
     path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const articles::ArticleFile f = articles::loadArticleFile(path);
+    if (f.problem != articles::ArticleFileProblem::None) {
+        // The article shown stays.
+        colourSelectors(chosenSelector_);
+        tellArticleProblem(articles::articleFileMessage(f.problem, path));
+        text3_->setFocus();
+        return;
+    }
     colourSelectors(5);
-    session_->showArticle(articles::loadPlainText(path), 0);
+    session_->showArticle(f.text, 0);
     settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookname"), path);
     text3_->setFocus();
     refresh();
@@ -639,8 +707,6 @@ void Form2::syncTimers()
     } else if (timer3_->isActive()) {
         timer3_->stop();
     }
-    if (c.timer4On() && !timer4_->isActive())
-        timer4_->start();
 }
 
 void Form2::refresh()
@@ -748,7 +814,6 @@ void Form2::unloadWindow()
     competitionMode = false;
     timer1_->stop();
     timer3_->stop();
-    timer4_->stop();
     if (sounds_)
         sounds_->stop();
     hints_->unload();
@@ -756,16 +821,14 @@ void Form2::unloadWindow()
 
 // ---- competition hooks ----
 
-void Form2::setCompetitionRecordsHandler(std::function<void(QWidget *)> handler)
+void Form2::setCompetitionRecordsHandler(RecordsHandler handler)
 {
     recordsHandler() = std::move(handler);
 }
 
 QString Form2::competitionText(qint64 code, bool digits)
 {
-    if (digits)
-        return articles::digitText() + articles::digitText();
-    return libraryArticle(static_cast<int>(((code % 50) + 50) % 50));
+    return articles::competitionText(*library_, code, digits).text;
 }
 
 static qint64 settingNumber(const QString &key, const QString &def)
@@ -783,44 +846,49 @@ void Form2::loadCompetitionRun()
     refreshCaption();
     const bool digits = settings().readSetting(QStringLiteral("Startup"), QStringLiteral("Loadincheck1"), QStringLiteral("0")) == QStringLiteral("1");
     const qint64 code = settingNumber(QStringLiteral("loadinT2"), QStringLiteral("8888"));
-    const QString text = competitionText(code, digits);
-    const qint64 half = text.size() / 288;
-    const int page = half > 0 ? static_cast<int>(((code % half) + half) % half) : 0;
+    const articles::CompetitionText ct = articles::competitionText(*library_, code, digits);
     const bool timed = settings().readSetting(QStringLiteral("Startup"), QStringLiteral("Loadinoption1"), QStringLiteral("0")) == QStringLiteral("0");
-    session_->showArticle(text, page);
+    session_->showArticle(ct.text, ct.startPage);
     session_->chooseMode(timed ? 2 : 3);
     options_[timed ? 2 : 3]->setChecked(true);
     session_->targetChanged(timed ? settings().readSetting(QStringLiteral("Startup"), QStringLiteral("loadinT3"), QStringLiteral("10"))
                                   : settings().readSetting(QStringLiteral("Startup"), QStringLiteral("loadinT4"), QStringLiteral("100")));
     text7_->setText(session_->clock.target);
     session_->clock.banner = session_->clock.bannerText(BannerMoment::Load, timed);
+    // The rules of a competition hold until its window closes: no other mode, target or text.
+    for (QRadioButton *o : options_)
+        o->setEnabled(false);
+    text7_->setReadOnly(true);
+    text7_->setEnabled(false);
+    for (QLabel *b : books_)
+        b->setEnabled(false);
+    text5_->setEnabled(false);
+    label26_->setEnabled(false);
 }
 
 void Form2::endCompetitionTest(bool endedByChange)
 {
     const auto figs = session_->clock.competitionFigures();
+    std::array<QString, 7> figures;
     for (size_t i = 0; i < figs.size(); ++i)
-        testFigures[i] = figs[i];
-    testFigures[6] = session_->clock.keyCount;
+        figures[i] = figs[i];
+    figures[6] = session_->clock.keyCount.isEmpty() ? QStringLiteral("0") : session_->clock.keyCount;
+    testFigures = figures;
+    const QString summary = session_->clock.resultLine();
     refresh();
+    // The result goes to the records once, here, where the test ended.
     if (recordsHandler())
-        recordsHandler()(this);
+        recordsHandler()(this, figures, summary);
     const bool timed = session_->clock.mode() == TestMode::Timed;
     const bool digits = settings().readSetting(QStringLiteral("Startup"), QStringLiteral("Loadincheck1"), QStringLiteral("0")) == QStringLiteral("1");
-    QString text;
-    int page = 0;
-    if (digits) {
-        text = competitionText(0, true);
-        page = 5 + static_cast<int>(QRandomGenerator::global()->generateDouble() * 200);
-    } else {
-        const qint64 code = 100000 + static_cast<qint64>(QRandomGenerator::global()->generateDouble() * 899988);
+    // A new code for the next text. The keypad text is always the same text; the code picks the
+    // page, which stays inside its first half (the designed 5–204 ran past its end).
+    const qint64 code = 100000 + static_cast<qint64>(QRandomGenerator::global()->generateDouble() * 899988);
+    if (!digits)
         settings().writeSetting(QStringLiteral("Startup"), QStringLiteral("loadinT2"), QString::number(code));
-        text = competitionText(code, false);
-        const qint64 half = text.size() / 288;
-        page = half > 0 ? static_cast<int>(code % half) : 0;
-    }
+    const articles::CompetitionText ct = articles::competitionText(*library_, code, digits);
     const QString banner = session_->clock.bannerText(endedByChange ? BannerMoment::EndedByChange : BannerMoment::Tick, timed);
-    session_->showArticle(text, page);
+    session_->showArticle(ct.text, ct.startPage);
     session_->clock.afterResult();
     session_->emptyInput();
     session_->clock.afterResult();

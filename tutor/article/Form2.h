@@ -76,7 +76,9 @@ public:
     // the next text.
     virtual void loadCompetitionRun();
     virtual void endCompetitionTest(bool endedByChange);
-    static void setCompetitionRecordsHandler(std::function<void(QWidget *parent)> handler);
+    // The handler gets the seven figures of testFigures and the whole result on one line.
+    using RecordsHandler = std::function<void(QWidget *parent, const std::array<QString, 7> &figures, const QString &summary)>;
+    static void setCompetitionRecordsHandler(RecordsHandler handler);
     // The competition text for a code ("loadinT2") and the numeric-keypad choice.
     QString competitionText(qint64 code, bool digits);
 
@@ -90,6 +92,12 @@ private:
     void buildPanel();
     void loadWindow();
     void loadArticleByChoice();
+    // Says what went wrong with an article (a message box over the window).
+    void tellArticleProblem(const QString &text);
+    // Shows text at page, or at page 1 (with a word) when page lies past its end.
+    void showArticleAt(const QString &text, int page);
+    // Falls back to the default article after a source failed; false when none can be read.
+    bool showDefaultArticle(int failedBook);
     void onText5Changed();
     void colourSelectors(int chosen);   // 0–3 books, 4 Text5, 5 Label26, -1 none
     void setSelectorColour(QWidget *w, uint32_t rgb);
@@ -98,7 +106,6 @@ private:
     void syncTimers();
     void syncInput();
     QLabel *label(const QString &name, const QString &text, const QRect &twips, Qt::Alignment align = Qt::AlignCenter);
-    void loadBookFile(int i);
     QString libraryArticle(int n);
 
     std::unique_ptr<ArticleSession> session_;
@@ -120,7 +127,7 @@ private:
            *label14_ = nullptr, *label17_ = nullptr, *label19_ = nullptr, *label21_ = nullptr;
     QWidget *banner_ = nullptr;
     QLabel *label30_ = nullptr;
-    QTimer *timer1_, *timer3_, *timer4_;
+    QTimer *timer1_, *timer3_;
     QStringList combo1_;
     QString layoutBeforeTarget_; // the layout to give back when the target box loses the focus
     QString serif_;

@@ -297,6 +297,9 @@ void Form2Hints::sync()
     label16_->setText(hint);
     if (check2_[0]->isChecked() && j.markedLength() > 0)
         readNext();
+    // The rule and the radical pictures follow every new marking (another article, a page
+    // key), not only a key release.
+    showRule();
 }
 
 uint32_t Form2Hints::cellTextColour(int k, const CellColours &c) const
@@ -424,10 +427,10 @@ void Form2Hints::showRule()
     for (QLabel *im : image4_)
         im->hide();
     const hints::RuleDisplay d = hints::codingRule(label16_->text(), tables_.chars(), tables_.edition);
+    // A mark without a code (punctuation, a line break) leaves no rule of an earlier hanzi behind.
+    label2_->setText(d.rule.value_or(QStringLiteral("编码规则：")));
     if (!d.hint)
         return;
-    if (d.rule)
-        label2_->setText(*d.rule);
     if (!check1_->isChecked() || iconSheet_.isNull())
         return;
     for (const hints::PictureSlot &p : hints::radicalPictures(d.radicalCode, tables_.edition)) {

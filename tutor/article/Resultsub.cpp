@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace kl {
 
 namespace {
@@ -62,6 +64,17 @@ void Resultsub::setSummary(const QString &text)
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     label1_->setText(shown);
+    // A summary with more lines than the designed label holds makes the window taller (and
+    // wider) rather than cutting off its last figures.
+    const QSize need = label1_->sizeHint();
+    const int dh = std::max(0, need.height() - label1_->height());
+    const int dw = std::max(0, need.width() - label1_->width());
+    if (dh > 0 || dw > 0) {
+        label1_->resize(label1_->width() + dw, label1_->height() + dh);
+        QWidget *panel = label1_->parentWidget();
+        panel->resize(panel->width() + dw, panel->height() + dh);
+        setFixedSize(width() + dw, height() + dh);
+    }
 }
 
 QString Resultsub::summary() const

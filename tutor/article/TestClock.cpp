@@ -1,5 +1,7 @@
 #include "TestClock.h"
 
+#include <algorithm>
+
 namespace kl {
 
 bool TestClock::wholeNumber(const QString &text, qint64 *value)
@@ -14,15 +16,41 @@ bool TestClock::wholeNumber(const QString &text, qint64 *value)
 void TestClock::onChange(bool inputEmpty)
 {
     const int64_t now = clock_.nowMs();
-    if (idleTicks_ > kPauseTicks - 1)
-        clockStart_ += now - idleSince_;
     idleTicks_ = 0;
-    if (!clockStarted_ && !inputEmpty) {
+    paused_ = false;
+    if (clockStarted_) {
+        // The clock counted up to kPauseMs after the last change; the rest of the gap goes.
+        const int64_t gap = now - lastChange_;
+        if (gap > kPauseMs)
+            clockStart_ += gap - kPauseMs;
+        lastChange_ = now;
+        if (timer1_ && !minutes.isEmpty())
+            showElapsed(now);
+        return;
+    }
+    lastChange_ = now;
+    if (!inputEmpty) {
         clockStart_ = now;
         clockStarted_ = true;
-        keyCount = QStringLiteral("0");
         timer1_ = true;
     }
+}
+
+void TestClock::showElapsed(int64_t now)
+{
+    // Never past the pause: a late tick must not show time that the next change takes back.
+    const int64_t until = std::min(now, lastChange_ + kPauseMs);
+    const int64_t elapsed = std::max<int64_t>(0, until - clockStart_);
+    minutes = QString::number(elapsed / 60000);
+    seconds = QString::number((elapsed / 1000) % 60);
+}
+
+int64_t TestClock::elapsedSeconds() const
+{
+    qint64 m = 0, s = 0;
+    wholeNumber(minutes, &m);
+    wholeNumber(seconds, &s);
+    return m * 60 + s;
 }
 
 void TestClock::showFigures(int totalChars, int rightChars)
@@ -46,29 +74,24 @@ void TestClock::showFigures(int totalChars, int rightChars)
 TestClock::TickResult TestClock::tick()
 {
     const int64_t now = clock_.nowMs();
-    if (minutes.isEmpty()) {
-        keyCount = QStringLiteral("0");
+    if (minutes.isEmpty())
         minutes = QStringLiteral("0");
+    ++idleTicks_;
+    if (paused_)
+        return TickResult::None; // the labels stay as they are
+    showElapsed(now);
+    if (mode_ == TestMode::Timed && minutes == target) {
+        banner = bannerText(BannerMoment::Tick, true);
+        return TickResult::TimedTestEnded;
     }
-    const int c = idleTicks_;
-    idleTicks_ = c + 1;
-    if (c == kPauseTicks - 1) {
-        // About nine seconds without typing: the displayed time stops; the gap since about the
-        // last keystroke is taken out when typing resumes.
-        idleSince_ = now - 9500;
+    // Pause by the time since the last change, not by counting ticks: ticks come late when
+    // the machine is busy.
+    if (now - lastChange_ >= kPauseMs) {
+        paused_ = true;
         banner = bannerText(BannerMoment::Pause, mode_ != TestMode::Quantity);
         return TickResult::Paused;
     }
-    if (c + 1 > kPauseTicks)
-        return TickResult::None;
-    int64_t elapsed = now - clockStart_;
-    if (elapsed < 0) // a pause taken right after the start can move the start past now
-        elapsed = 0;
-    minutes = QString::number(elapsed / 60000);
-    seconds = QString::number((elapsed / 1000) % 60);
     banner = bannerText(BannerMoment::Tick, mode_ != TestMode::Quantity);
-    if (mode_ == TestMode::Timed && minutes == target)
-        return TickResult::TimedTestEnded;
     return TickResult::None;
 }
 
@@ -82,12 +105,55 @@ bool TestClock::quantityReached() const
     return n >= t;
 }
 
-QString TestClock::resultText(bool quantity) const
+namespace {
+// value ÷ divisor rounded down to two decimals, in the shortest form (1.5, 2, 0.33).
+QString hundredths(qint64 value, qint64 divisor)
 {
-    const QString br = quantity ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n");
+    if (divisor <= 0 || value < 0)
+        return QStringLiteral("0");
+    const qint64 h = value * 100 / divisor;
+    QString s = QString::number(h / 100);
+    if (h % 100 != 0) {
+        QString f = QStringLiteral("%1").arg(h % 100, 2, 10, QLatin1Char('0'));
+        if (f.endsWith(QLatin1Char('0')))
+            f.chop(1);
+        s += QLatin1Char('.') + f;
+    }
+    return s;
+}
+} // namespace
+
+QString TestClock::codeLength() const
+{
+    qint64 n = 0;
+    wholeNumber(total, &n);
+    return hundredths(keystrokes, n);
+}
+
+QString TestClock::keysPerSecond() const
+{
+    return hundredths(keystrokes, elapsedSeconds());
+}
+
+QString TestClock::resultText() const
+{
+    const QString br = QStringLiteral("\r\n");
+    const QString shownSpeed = speed.isEmpty() ? QStringLiteral("0") : speed;
     return QStringLiteral("时　间：") + minutes + QStringLiteral("分") + seconds + QStringLiteral("秒") + br +
            QStringLiteral("字　数：") + total + br + QStringLiteral("正　确：") + right + br +
-           QStringLiteral("错　误：") + wrong + br + QStringLiteral("正确率：") + accuracy + QStringLiteral("%");
+           QStringLiteral("错　误：") + wrong + br + QStringLiteral("正确率：") + accuracy + QStringLiteral("%") + br +
+           QStringLiteral("速　度：") + shownSpeed + QStringLiteral(" 字/分") + br +
+           QStringLiteral("码　长：") + codeLength() + br +
+           QStringLiteral("击　键：") + keysPerSecond() + QStringLiteral(" 次/秒") + br +
+           QStringLiteral("回　改：") + QString::number(corrections);
+}
+
+QString TestClock::resultLine() const
+{
+    const QString shownSpeed = speed.isEmpty() ? QStringLiteral("0") : speed;
+    return QStringLiteral("时间 %1分%2秒　字数 %3　正确 %4　错误 %5　正确率 %6%　速度 %7 字/分　码长 %8　击键 %9 次/秒　回改 %10")
+        .arg(minutes, seconds, total, right, wrong, accuracy, shownSpeed, codeLength(), keysPerSecond())
+        .arg(corrections);
 }
 
 void TestClock::afterResult()
@@ -97,14 +163,9 @@ void TestClock::afterResult()
     accuracy.clear();
     speed.clear();
     keyCount = QStringLiteral("0");
-    timer4_ = true;
     timer1_ = false;
-}
-
-void TestClock::timer4Fired()
-{
-    timer4_ = false;
     clockStarted_ = false;
+    paused_ = false;
 }
 
 void TestClock::clearForNewTest()
@@ -118,6 +179,7 @@ void TestClock::clearForNewTest()
 void TestClock::applyMode(int option)
 {
     clockStarted_ = false;
+    paused_ = false;
     timer1_ = false;
     hidePaceBars();
     timer3_ = false;
@@ -171,6 +233,7 @@ void TestClock::targetChanged(const QString &text)
 {
     target = filterTarget(text);
     clockStarted_ = false;
+    paused_ = false;
     timer1_ = false;
     if (mode_ == TestMode::Pace) {
         hidePaceBars();
@@ -213,6 +276,7 @@ void TestClock::stopForPageKey()
     total = right = wrong = QStringLiteral("0");
     timer1_ = false;
     clockStarted_ = false;
+    paused_ = false;
 }
 
 QString TestClock::bannerText(BannerMoment moment, bool timed) const
@@ -237,10 +301,7 @@ QString TestClock::bannerText(BannerMoment moment, bool timed) const
 
 std::array<QString, 6> TestClock::competitionFigures() const
 {
-    qint64 m = 0, s = 0;
-    wholeNumber(minutes, &m);
-    wholeNumber(seconds, &s);
-    return {total, right, wrong, accuracy, speed, QString::number(m * 60 + s)};
+    return {total, right, wrong, accuracy, speed, QString::number(elapsedSeconds())};
 }
 
 } // namespace kl

@@ -20,6 +20,9 @@ class TestClock {
 public:
     static constexpr int kTickMs = 50;
     static constexpr int kPauseTicks = 180;
+    // About nine seconds without a change pause the clock. The time shown up to the pause is
+    // kept; the rest of the gap is never counted, so the shown time only grows.
+    static constexpr int kPauseMs = kPauseTicks * kTickMs;
     static constexpr int kPaceCells = 144;
     // Longest target the box takes: nine digits always fit a 32-bit number.
     static constexpr int kTargetDigits = 9;
@@ -39,13 +42,16 @@ public:
     QString keyCount;         // testFigures(6) of a competition: key-downs in the input box
     QString banner;           // Label30
 
+    // Key-downs in the input box and characters the typist deleted, since the test began.
+    qint64 keystrokes = 0;
+    qint64 corrections = 0;
+
     TestMode mode() const { return mode_; }
     bool timer1On() const { return timer1_; }
     bool timer3On() const { return timer3_; }
     int timer3IntervalMs() const { return timer3Interval_; }
-    bool timer4On() const { return timer4_; }
     bool clockStarted() const { return clockStarted_; }
-    bool paused() const { return idleTicks_ >= kPauseTicks; }
+    bool paused() const { return paused_; }
     int idleTicks() const { return idleTicks_; }
     int paceCount() const { return paceCount_; }
     bool paceBarVisible(int row) const { return paceVisible_[static_cast<size_t>(row)]; }
@@ -55,7 +61,8 @@ public:
 
     // Clock steps of a change of the input box. An empty input box does not start the clock:
     // only typing does (the window empties the box itself after a test, which must not start
-    // the next one).
+    // the next one). A change after a pause takes the idle gap out once; a running clock shows
+    // the time of the change, so that the speed is never computed from a stale time.
     void onChange(bool inputEmpty);
     // Figures after a change: total and right characters.
     void showFigures(int totalChars, int rightChars);
@@ -67,13 +74,18 @@ public:
     // Fixed-length end: "定量" chosen and the total reached the target. An empty target means a
     // test without an end.
     bool quantityReached() const;
-    // The summary of a finished test (CR LF line breaks; the fixed-length one has empty lines).
-    QString resultText(bool quantity) const;
-    // After the summary closes: figures cleared, Timer4 on (the caller empties the input box).
+    // The summary of a finished test, one figure a line (CR LF): time, count, right, wrong,
+    // accuracy, speed, and the Wubi figures 码长, 击键 and 回改.
+    QString resultText() const;
+    // The same figures on one line (the records window shows it under the table).
+    QString resultLine() const;
+    // 码长: keystrokes per character typed, two decimals; 击键: keystrokes per second.
+    QString codeLength() const;
+    QString keysPerSecond() const;
+    // After the summary closes: figures cleared, the clock stopped; the next keystroke starts
+    // the next test at once (the caller empties the input box).
     void afterResult();
     void stopTimer1() { timer1_ = false; }
-    // Timer4: the next change may start a new clock (the caller empties the input box).
-    void timer4Fired();
 
     // Mode choice and target box (the caller empties the input box between the steps).
     void clearForNewTest();
@@ -104,11 +116,13 @@ private:
     bool timer1_ = false;
     bool timer3_ = false;
     int timer3Interval_ = 1000;
-    bool timer4_ = false;
     bool clockStarted_ = false;
+    bool paused_ = false;
     int64_t clockStart_ = 0;
+    int64_t lastChange_ = 0;
     int idleTicks_ = 0;
-    int64_t idleSince_ = 0;
+    void showElapsed(int64_t now);
+    int64_t elapsedSeconds() const;
     int paceCount_ = 0;
     std::array<bool, 6> paceVisible_{};
     std::array<int, 6> paceWidth_{};

@@ -36,7 +36,10 @@ void installCompetition()
 {
 #ifdef KL_HAVE_ARTICLE_WINDOW
     // The end of each competition test in the article window shows the records modally.
-    Form2::setCompetitionRecordsHandler([](QWidget *parent) { showRecords(parent); });
+    Form2::setCompetitionRecordsHandler(
+        [](QWidget *parent, const std::array<QString, 7> &figures, const QString &summary) {
+            showCompetitionResult(parent, CompetitionResult{figures, summary});
+        });
 #endif
     // The menu host is made by startTutor(); its menus are filled once the event loop runs,
     // before the user can open them.

@@ -1,11 +1,15 @@
 #include "Loadin.h"
 
+#ifdef KL_HAVE_ARTICLE_WINDOW
+#include "ArticleLibrary.h"
+#endif
 #include "Fonts.h"
 #include "FrameLogic.h"
 #include "KeyboardLayouts.h"
 #include "LoadinLogic.h"
 #include "MainFrame.h"
 #include "Messages.h"
+#include "Paths.h"
 #include "Result.h"
 #include "SettingsStore.h"
 #include "SharedState.h"
@@ -51,7 +55,9 @@ double nextRandom()
 // Designed window: 4665 wide with its border; the client is made tall enough for the start
 // button (its bottom edge lies at 2775) with the same margin below it as the designed border.
 constexpr int kClientWidthTwips = 4665 - 120;
-constexpr int kClientHeightTwips = 2775 + 180;
+// The name row sits between the separator and the code row; what lies below moves down by it.
+constexpr int kNameRowTwips = 420;
+constexpr int kClientHeightTwips = 2775 + kNameRowTwips + 180;
 } // namespace
 
 void Loadin::setRandomForTesting(std::function<double()> random)
@@ -125,16 +131,26 @@ Loadin::Loadin(QWidget *parent) : QWidget(parent, Qt::Window)
     line1->setFrameShadow(QFrame::Sunken);
     line1->setGeometry(px(480), px(1560) - 1, px(4200 - 480), 3);
 
+    // The competitor's name, shown in the records ("loadinT1").
+    auto *labelName = new QLabel(QStringLiteral("参赛者姓名："), this);
+    labelName->setObjectName(QStringLiteral("LabelName"));
+    labelName->setGeometry(pxRect(840, 1800, 1500, 255));
+    nameBox_ = new QLineEdit(this);
+    nameBox_->setObjectName(QStringLiteral("TextName"));
+    nameBox_->setGeometry(pxRect(2220, 1755, 1635, 270));
+    nameBox_->setMaxLength(kNameLength);
+    connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString &t) { storeText(kKeyName, t); });
+
     auto *label1 = new QLabel(QStringLiteral("文本代号（输入６位数）："), this);
     label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(pxRect(840, 1800, 2775, 255));
+    label1->setGeometry(pxRect(840, 1800 + kNameRowTwips, 2775, 255));
 
-    text1_ = numberBox(QStringLiteral("Text1"), QStringLiteral("123456"), {3000, 1755, 855, 270});
+    text1_ = numberBox(QStringLiteral("Text1"), QStringLiteral("123456"), {3000, 1755 + kNameRowTwips, 855, 270});
 
     command1_ = new QPushButton(QStringLiteral("开始测试"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setFont(heiFont(14.25, true));
-    command1_->setGeometry(pxRect(1200, 2280, 2295, 495));
+    command1_->setGeometry(pxRect(1200, 2280 + kNameRowTwips, 2295, 495));
     connect(command1_, &QPushButton::clicked, this, &Loadin::startTest);
 
     // Every change is stored at once, under the box's key.
@@ -168,6 +184,7 @@ void Loadin::load()
     check1_->setChecked(c.keypad);
     text3_->setText(c.minutes);
     text4_->setText(c.characters);
+    nameBox_->setText(store.readSetting(kSection, kKeyName, QStringLiteral("Tavi")));
     const qint64 code = textCodeFor(nextRandom());
     text1_->setText(QString::number(code));
     storeText(kKeyCode, text1_->text()); // stored once more even when the box showed it already
@@ -189,10 +206,10 @@ bool Loadin::eventFilter(QObject *obj, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress && (obj == text1_ || obj == text3_ || obj == text4_)) {
         auto *ke = static_cast<QKeyEvent *>(e);
-        const QString t = ke->text();
-        // A character key outside 0–9 and Backspace is discarded; keys without a character
-        // (arrows, Delete, Home) work as usual.
-        if (!t.isEmpty() && !acceptsTypedChar(t.at(0)))
+        // A character outside 0–9 is discarded; arrows, Delete, Home and the shortcuts (select
+        // all, undo, copy) work as usual.
+        const bool command = ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (discardsKeyPress(ke->text(), command))
             return true;
     }
     return QWidget::eventFilter(obj, e);
@@ -204,6 +221,16 @@ void Loadin::startTest()
         showMessage(kSettingsTitle, *msg, MessageIcon::Information, this);
         return;
     }
+#ifdef KL_HAVE_ARTICLE_WINDOW
+    {
+        articles::ArticleLibrary library(programFile(QStringLiteral("\\textstr.dll")));
+        const qint64 capacity = articles::competitionCapacity(library, check1_->isChecked());
+        if (const auto msg = capacityCheck(option1_[1]->isChecked(), text4_->text(), capacity)) {
+            showMessage(kSettingsTitle, *msg, MessageIcon::Information, this);
+            return;
+        }
+    }
+#endif
     // The article window needs a whole number for the code: an empty box (or one left with a
     // number too long to read) gets a fresh code, shown and stored like a drawn one.
     if (!usableTextCode(text1_->text()))

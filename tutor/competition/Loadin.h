@@ -43,7 +43,7 @@ private:
     bool eventFilter(QObject *obj, QEvent *e) override;
 
     std::array<QRadioButton *, 2> option1_{};
-    QLineEdit *text1_ = nullptr, *text3_ = nullptr, *text4_ = nullptr;
+    QLineEdit *text1_ = nullptr, *text3_ = nullptr, *text4_ = nullptr, *nameBox_ = nullptr;
     QCheckBox *check1_ = nullptr;
     QPushButton *command1_ = nullptr;
     QStringList combo1_;

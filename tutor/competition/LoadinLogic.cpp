@@ -21,6 +21,16 @@ bool acceptsTypedChar(QChar c)
     return (u >= '0' && u <= '9') || u == 8;
 }
 
+bool discardsKeyPress(const QString &text, bool withCommandModifier)
+{
+    if (withCommandModifier || text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (!c.isPrint())
+        return false;
+    return !acceptsTypedChar(c);
+}
+
 bool isDigitsOnly(const QString &text)
 {
     for (const QChar c : text)
@@ -56,6 +66,15 @@ std::optional<QString> startCheck(const QString &minutes, const QString &charact
         return QStringLiteral("测试时间不能少于一分钟！");
     if (boxNumber(characters) < 100)
         return QStringLiteral("测试字数不能少于100个字！");
+    return std::nullopt;
+}
+
+std::optional<QString> capacityCheck(bool fixedLength, const QString &characters, qint64 capacity)
+{
+    if (capacity <= 0)
+        return QStringLiteral("竞赛用的文章读不出来（textstr.dll 缺失或已损坏），请重新安装本程序。");
+    if (fixedLength && boxNumber(characters) > capacity)
+        return QStringLiteral("测试字数不能多于%1个字！").arg(capacity);
     return std::nullopt;
 }
 

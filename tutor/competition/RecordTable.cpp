@@ -111,28 +111,63 @@ QString keysPerChar(const QString &keys, const QString &total)
     return hundredths < 0 ? QLatin1Char('-') + s : s;
 }
 
+QString rowCell(const TableRow &row, int column)
+{
+    if (row.shown)
+        return (*row.shown)[static_cast<size_t>(column)];
+    const auto &f = row.record.fields;
+    switch (column) {
+    case ColSeq:
+        return QString::number(row.number);
+    case ColName:
+        return f[FieldName];
+    case ColMode:
+        return f[FieldMode];
+    case ColTotal:
+        return f[FieldTotal];
+    case ColRight:
+        return f[FieldRight];
+    case ColKeys:
+        return f[FieldKeys];
+    case ColSeconds:
+        return f[FieldSeconds];
+    case ColDate:
+        return f[FieldDate];
+    case ColWrong: {
+        const auto total = wholeNumber(f[FieldTotal]);
+        const auto right = wholeNumber(f[FieldRight]);
+        return total && right ? QString::number(*total - *right) : kNoFigure;
+    }
+    case ColAccuracy: {
+        const auto total = wholeNumber(f[FieldTotal]);
+        const auto right = wholeNumber(f[FieldRight]);
+        return total && right && *total != 0 ? QString::number(*right * 100 / *total) : kNoFigure;
+    }
+    case ColSpeed: {
+        const auto right = wholeNumber(f[FieldRight]);
+        const auto seconds = wholeNumber(f[FieldSeconds]);
+        return right && seconds && *seconds != 0 ? QString::number(*right * 60 / *seconds) : kNoFigure;
+    }
+    case ColKeysPerChar:
+        return keysPerChar(f[FieldKeys], f[FieldTotal]);
+    default:
+        return QString();
+    }
+}
+
+std::array<QString, kColumns> rowCells(const TableRow &row)
+{
+    std::array<QString, kColumns> c;
+    for (int i = 0; i < kColumns; ++i)
+        c[static_cast<size_t>(i)] = rowCell(row, i);
+    return c;
+}
+
 TableRow buildRow(int number, const TestRecord &record)
 {
     TableRow row;
+    row.number = number;
     row.record = record;
-    const auto &f = record.fields;
-    auto &c = row.cells;
-    c[ColSeq] = QString::number(number);
-    c[ColName] = f[FieldName];
-    c[ColMode] = f[FieldMode];
-    c[ColTotal] = f[FieldTotal];
-    c[ColRight] = f[FieldRight];
-    c[ColKeys] = f[FieldKeys];
-    c[ColSeconds] = f[FieldSeconds];
-    c[ColDate] = f[FieldDate];
-
-    const auto total = wholeNumber(f[FieldTotal]);
-    const auto right = wholeNumber(f[FieldRight]);
-    const auto seconds = wholeNumber(f[FieldSeconds]);
-    c[ColWrong] = total && right ? QString::number(*total - *right) : kNoFigure;
-    c[ColAccuracy] = total && right && *total != 0 ? QString::number(*right * 100 / *total) : kNoFigure;
-    c[ColSpeed] = right && seconds && *seconds != 0 ? QString::number(*right * 60 / *seconds) : kNoFigure;
-    c[ColKeysPerChar] = keysPerChar(f[FieldKeys], f[FieldTotal]);
     return row;
 }
 
@@ -142,20 +177,23 @@ SortState &sortState()
     return state;
 }
 
-void RecordTable::load(const std::vector<TestRecord> &records)
+void RecordTable::load(std::vector<TestRecord> records)
 {
     rows_.clear();
-    rows_.reserve(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
-        rows_.push_back(buildRow(static_cast<int>(i) + 1, records[i]));
+    rows_.resize(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        rows_[i].number = static_cast<int>(i) + 1;
+        rows_[i].record = std::move(records[i]);
+    }
 }
 
 void RecordTable::appendResult(const QString &name, const QString &mode, const std::array<QString, 7> &figures,
                                const QString &date)
 {
     TableRow row;
-    auto &c = row.cells;
-    c[ColSeq] = QString::number(rows_.size() + 1);
+    row.number = static_cast<int>(rows_.size()) + 1;
+    std::array<QString, kColumns> c;
+    c[ColSeq] = QString::number(row.number);
     c[ColName] = name;
     c[ColMode] = mode;
     c[ColTotal] = figures[0];
@@ -168,6 +206,7 @@ void RecordTable::appendResult(const QString &name, const QString &mode, const s
     c[ColKeysPerChar] = keysPerChar(figures[6], figures[0]);
     c[ColDate] = date;
     row.record = TestRecord::fromFields({name, mode, figures[0], figures[1], figures[6], figures[5], date});
+    row.shown = std::move(c);
     rows_.push_back(std::move(row));
 }
 
@@ -188,20 +227,22 @@ bool RecordTable::sortBy(int column, SortState &state)
     if (numericColumn(column)) {
         std::vector<float> keys(rows_.size());
         for (size_t i = 0; i < rows_.size(); ++i)
-            keys[i] = numericKey(rows_[i].cells[static_cast<size_t>(column)]);
+            keys[i] = numericKey(rowCell(rows_[i], column));
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t a, size_t b) { return asc ? keys[a] < keys[b] : keys[a] > keys[b]; });
     } else {
-        const auto col = static_cast<size_t>(column);
+        // Name, mode and date are stored texts: compared where they lie, without copies.
+        const auto field = static_cast<size_t>(column == ColName ? FieldName : column == ColMode ? FieldMode : FieldDate);
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            const int cmp = QString::compare(rows_[a].cells[col], rows_[b].cells[col], Qt::CaseSensitive);
+            const int cmp = QString::compare(rows_[a].record.fields[field], rows_[b].record.fields[field], Qt::CaseSensitive);
             return asc ? cmp < 0 : cmp > 0;
         });
     }
-    std::vector<TableRow> rebuilt;
-    rebuilt.reserve(rows_.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        rebuilt.push_back(buildRow(static_cast<int>(i) + 1, rows_[order[i]].record));
+    std::vector<TableRow> rebuilt(rows_.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        rebuilt[i].number = static_cast<int>(i) + 1;
+        rebuilt[i].record = std::move(rows_[order[i]].record);
+    }
     rows_ = std::move(rebuilt);
     return true;
 }
@@ -235,7 +276,7 @@ QString RecordTable::exportText() const
         out += exportCell(t[c]);
     out += exportCell(QStringLiteral("击键")) + exportCell(t[ColKeysPerChar]) + exportCell(QStringLiteral("秒数")) + crlf;
     for (const TableRow &r : rows_) {
-        const auto &c = r.cells;
+        const auto c = rowCells(r);
         out += QLatin1Char(' ') + exportCell(c[ColSeq]) + QLatin1Char(' ') + exportCell(c[ColMode]) + exportCell(c[ColTotal]) +
                QStringLiteral("  ") + exportCell(c[ColRight]) + QStringLiteral("  ") + exportCell(c[ColWrong]) +
                QStringLiteral("   ") + exportCell(c[ColAccuracy] + QLatin1Char('%')) + QStringLiteral("   ") +
@@ -283,7 +324,7 @@ std::vector<PlotPoint> plotPoints(const RecordTable &table)
     std::vector<QDateTime> when;
     bool allDated = true;
     for (int i = 0; i < table.rowCount(); ++i) {
-        const auto &c = table.rows()[static_cast<size_t>(i)].cells;
+        const auto c = rowCells(table.rows()[static_cast<size_t>(i)]);
         bool okS = false, okA = false;
         const double speed = c[ColSpeed].trimmed().toDouble(&okS);
         const double acc = c[ColAccuracy].trimmed().toDouble(&okA);

@@ -47,10 +47,17 @@ std::optional<qint64> wholeNumber(const QString &text);
 QString keysPerChar(const QString &keys, const QString &total);
 
 struct TableRow {
-    std::array<QString, kColumns> cells;
+    int number = 0;    // 序号
     TestRecord record; // the seven stored texts (kept with the bytes they were read from)
+    // The result just appended shows its figures as the article window computed them, until a
+    // sort rebuilds every row by the row rule.
+    std::optional<std::array<QString, kColumns>> shown;
 };
 
+// A cell of a row as the row rule builds it (derived columns computed from the stored texts).
+QString rowCell(const TableRow &row, int column);
+// All twelve cells of a row.
+std::array<QString, kColumns> rowCells(const TableRow &row);
 // A row built from a record by the row rule; number is the 1-based row position.
 TableRow buildRow(int number, const TestRecord &record);
 
@@ -65,7 +72,7 @@ class RecordTable
 {
 public:
     // Clears the table and adds one row per record, in order.
-    void load(const std::vector<TestRecord> &records);
+    void load(std::vector<TestRecord> records);
     // Appends the result of the competition test just ended as the last row.
     // figures: the seven cells of the article window (total, right, wrong, accuracy, speed,
     // seconds, keystrokes).
@@ -79,6 +86,7 @@ public:
 
     const std::vector<TableRow> &rows() const { return rows_; }
     int rowCount() const { return static_cast<int>(rows_.size()); }
+    QString cell(int row, int column) const { return rowCell(rows_[static_cast<size_t>(row)], column); }
     // The stored columns of the rows, in table order, as they are written on closing.
     std::vector<TestRecord> records() const;
 

@@ -1,6 +1,7 @@
 #include "Result.h"
 
 #include "FileUtil.h"
+#include "Messages.h"
 #include "Fonts.h"
 #include "FrameLogic.h"
 #include "SettingsStore.h"
@@ -8,6 +9,11 @@
 #include "Shell.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,7 +22,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -144,12 +149,86 @@ void SpeedPlot::paintEvent(QPaintEvent *)
     }
 }
 
+// ---- model ----
+
+int RecordModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : table_.rowCount();
+}
+
+int RecordModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant RecordModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= table_.rowCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return table_.cell(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole)
+        return static_cast<int>(columnCentred(index.column()) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    return {};
+}
+
+QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
+        return {};
+    if (role == Qt::DisplayRole)
+        return columnTitles().at(section);
+    if (role == Qt::TextAlignmentRole)
+        return static_cast<int>(columnCentred(section) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    return {};
+}
+
+void RecordModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void RecordModel::removeTableRow(int row)
+{
+    if (row < 0 || row >= table_.rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    table_.removeRow(row);
+    endRemoveRows();
+}
+
 // ---- window ----
 
-Result::Result(QWidget *parent) : QDialog(parent)
+namespace
+{
+std::function<bool(const QString &)> &deleteConfirm()
+{
+    static std::function<bool(const QString &)> f;
+    return f;
+}
+std::function<QString(const QString &)> &exportChooser()
+{
+    static std::function<QString(const QString &)> f;
+    return f;
+}
+const QString kTitle = QStringLiteral("Keyloom——打字竞赛成绩纪录");
+} // namespace
+
+void Result::setDeleteConfirmForTesting(std::function<bool(const QString &)> confirm)
+{
+    deleteConfirm() = std::move(confirm);
+}
+
+void Result::setExportPathChooserForTesting(std::function<QString(const QString &)> chooser)
+{
+    exportChooser() = std::move(chooser);
+}
+
+Result::Result(QWidget *parent, const std::optional<CompetitionResult> &result) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Result"));
-    setWindowTitle(QStringLiteral("Keyloom——打字竞赛成绩纪录"));
+    setWindowTitle(kTitle);
     // Sizable, no maximise box.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                    Qt::CustomizeWindowHint);
@@ -163,11 +242,12 @@ Result::Result(QWidget *parent) : QDialog(parent)
     setPalette(pal);
 
     stack_ = new QStackedWidget(this);
-    listView_ = new QTreeWidget;
+    model_ = new RecordModel(table_, this);
+    listView_ = new QTreeView;
     listView_->setObjectName(QStringLiteral("ListView1"));
-    listView_->setColumnCount(kColumns);
-    listView_->setHeaderLabels(columnTitles());
+    listView_->setModel(model_);
     listView_->setRootIsDecorated(false);
+    listView_->setItemsExpandable(false);
     listView_->setUniformRowHeights(true);
     listView_->setAllColumnsShowFocus(true);
     listView_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -179,15 +259,20 @@ Result::Result(QWidget *parent) : QDialog(parent)
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
-    for (int c = 0; c < kColumns; ++c) {
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    for (int c = 0; c < kColumns; ++c)
         header->resizeSection(c, px(columnWidthTwips(c)));
-        listView_->headerItem()->setTextAlignment(c, columnCentred(c) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    }
     connect(header, &QHeaderView::sectionClicked, this, &Result::headerClicked);
     stack_->addWidget(listView_);
 
     plot_ = new SpeedPlot;
     stack_->addWidget(plot_);
+
+    resultLine_ = new QLabel(this);
+    resultLine_->setObjectName(QStringLiteral("LabelResult"));
+    resultLine_->setFont(songFont(9, true));
+    resultLine_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    resultLine_->hide();
 
     const QFont buttonFont = songFont(9, true);
     command1_ = new QPushButton(QStringLiteral("×删除本条记录"), this);
@@ -216,54 +301,71 @@ Result::Result(QWidget *parent) : QDialog(parent)
     connect(plotButton_, &QPushButton::toggled, this, &Result::showPlot);
 
     // Opening: the file, then the result just ended.
-    table_.load(readRecordFile(recordFilePath()));
-    if (competitionMode) {
+    RecordFile file = openRecordFile(recordFilePath());
+    writable_ = file.writable;
+    const auto readCount = file.records.size();
+    table_.load(std::move(file.records));
+    if (result) {
         auto &s = settings();
         const QString name = s.readSetting(QStringLiteral("Startup"), QStringLiteral("loadinT1"), QStringLiteral("Tavi"));
         const QString mode =
             competitionModeText(s.readSetting(QStringLiteral("Startup"), QStringLiteral("Loadinoption1"), QStringLiteral("0")),
                                 s.readSetting(QStringLiteral("Startup"), QStringLiteral("Loadincheck1"), QStringLiteral("0")));
-        table_.appendResult(name, mode, testFigures, dateText(QDateTime::currentDateTime()));
+        table_.appendResult(name, mode, result->figures, dateText(QDateTime::currentDateTime()));
+        // Recorded the moment the test ended, not only when the window closes.
+        if (writable_)
+            writeRecordFile(recordFilePath(), table_.records());
+        if (!result->summary.isEmpty()) {
+            resultLine_->setText(QStringLiteral("本次成绩：") + result->summary);
+            resultLine_->show();
+        }
     }
     fillTable();
-    if (competitionMode && table_.rowCount() > 0)
+    if (result && table_.rowCount() > 0)
         selectRow(table_.rowCount() - 1);
 
     if (QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
+
+    if (file.damaged) {
+        QString text = QStringLiteral("成绩文件 TestResult.vwb 已损坏，没能完整读出；其中完整的 %1 条记录都已读出。\n").arg(readCount);
+        if (writable_)
+            text += QStringLiteral("原文件已原样保留为：\n%1\n新的成绩文件写在它旁边。").arg(QDir::toNativeSeparators(file.keptAs));
+        else
+            text += QStringLiteral("原文件无法移开，这次不会改写它：\n%1").arg(QDir::toNativeSeparators(recordFilePath()));
+        // Told once the window stands, so that the message lies over it.
+        QTimer::singleShot(0, this, [this, text] { showMessage(kTitle, text, MessageIcon::Warning, this); });
+    }
 }
 
 void Result::fillTable()
 {
-    listView_->clear();
-    QList<QTreeWidgetItem *> items;
-    for (const TableRow &row : table_.rows()) {
-        auto *item = new QTreeWidgetItem;
-        for (int c = 0; c < kColumns; ++c) {
-            item->setText(c, row.cells[static_cast<size_t>(c)]);
-            item->setTextAlignment(c, columnCentred(c) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        }
-        items << item;
-    }
-    listView_->addTopLevelItems(items);
+    model_->reload();
+    plotStale_ = true;
+    if (plot_->isVisible())
+        refreshPlot();
+}
+
+void Result::refreshPlot()
+{
+    // Reading every date is slow on a long table: the plot is made only when it is looked at.
     plot_->setPoints(plotPoints(table_));
+    plotStale_ = false;
 }
 
 void Result::selectRow(int row)
 {
-    if (QTreeWidgetItem *item = listView_->topLevelItem(row)) {
-        listView_->setCurrentItem(item);
-        item->setSelected(true);
-        listView_->scrollToItem(item);
-    }
+    const QModelIndex idx = model_->index(row, 0);
+    if (!idx.isValid())
+        return;
+    listView_->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    listView_->scrollTo(idx);
 }
 
 int Result::selectedRow() const
 {
-    const QList<QTreeWidgetItem *> sel = listView_->selectedItems();
-    if (sel.isEmpty())
-        return -1;
-    return listView_->indexOfTopLevelItem(sel.first());
+    const QModelIndexList sel = listView_->selectionModel()->selectedRows();
+    return sel.isEmpty() ? -1 : sel.first().row();
 }
 
 void Result::headerClicked(int column)
@@ -277,20 +379,45 @@ void Result::deleteSelected()
     const int row = selectedRow();
     if (row < 0)
         return;
-    table_.removeRow(row);
-    delete listView_->takeTopLevelItem(row);
-    plot_->setPoints(plotPoints(table_));
+    const QString question = QStringLiteral("删除第 %1 条记录（%2  %3  %4 字/分）？删除后不能恢复。")
+                                 .arg(table_.cell(row, ColSeq), table_.cell(row, ColDate), table_.cell(row, ColMode),
+                                      table_.cell(row, ColSpeed));
+    bool yes = false;
+    if (deleteConfirm())
+        yes = deleteConfirm()(question);
+    else
+        yes = QMessageBox::question(this, kTitle, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+              QMessageBox::Yes;
+    if (!yes)
+        return;
+    model_->removeTableRow(row);
+    plotStale_ = true;
+    if (plot_->isVisible())
+        refreshPlot();
 }
 
 void Result::exportText()
 {
-    const QString path = exportFilePath();
-    if (writeFileAtomically(path, exportRtf(table_.exportText())))
-        shell().openDocument(path);
+    const QString suggested = exportFilePath();
+    QString path;
+    if (exportChooser())
+        path = exportChooser()(suggested);
+    else
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("导出成绩"), suggested, QStringLiteral("RTF文件(*.rtf)"));
+    if (path.isEmpty())
+        return;
+    if (!writeFileAtomically(path, exportRtf(table_.exportText()))) {
+        showMessage(kTitle, QStringLiteral("无法写入导出文件：\n%1").arg(QDir::toNativeSeparators(path)), MessageIcon::Warning, this);
+        return;
+    }
+    showMessage(kTitle, QStringLiteral("成绩已导出到：\n%1").arg(QDir::toNativeSeparators(path)), MessageIcon::Information, this);
+    shell().openDocument(path);
 }
 
 void Result::showPlot(bool on)
 {
+    if (on && plotStale_)
+        refreshPlot();
     stack_->setCurrentWidget(on ? static_cast<QWidget *>(plot_) : listView_);
     if (plotButton_->isChecked() != on)
         plotButton_->setChecked(on);
@@ -302,8 +429,10 @@ void Result::done(int r)
     if (!written_) {
         written_ = true;
         // Written to a new file that replaces the old one only when complete: a failed write
-        // leaves the earlier records as they were.
-        writeRecordFile(recordFilePath(), table_.records());
+        // leaves the earlier records as they were. A damaged file that could not be moved aside
+        // is never overwritten.
+        if (writable_)
+            writeRecordFile(recordFilePath(), table_.records());
     }
     QDialog::done(r);
 }
@@ -313,7 +442,9 @@ void Result::resizeEvent(QResizeEvent *e)
     QDialog::resizeEvent(e);
     const int w = width(), h = height();
     const int m = px(120);
-    stack_->setGeometry(m, m, w - 2 * m, h - m - kBottomBandPx);
+    const int lineH = resultLine_->isHidden() ? 0 : px(300);
+    stack_->setGeometry(m, m, w - 2 * m, h - m - kBottomBandPx - lineH);
+    resultLine_->setGeometry(m, stack_->geometry().bottom() + 2, w - 2 * m, lineH);
     const int by = h - px(360) - px(120);
     command1_->setGeometry(m, by, px(1695), px(360));
     label1_->setGeometry(px(1920), by, px(3600), px(360));
@@ -321,17 +452,30 @@ void Result::resizeEvent(QResizeEvent *e)
     plotButton_->setGeometry(command4_->x() - px(120) - px(1455), by, px(1455), px(360));
 }
 
-void showRecords(QWidget *parent)
+namespace
 {
-    // One records window at a time: a second request while one is open (an end of test
-    // reported again from inside its modal loop) would append the same result twice.
+void showRecordsWindow(QWidget *parent, const std::optional<CompetitionResult> &result)
+{
+    // One records window at a time: a second request while one is open would stack another
+    // window over it.
     static bool open = false;
     if (open)
         return;
     open = true;
-    Result dlg(parent);
+    Result dlg(parent, result);
     dlg.exec();
     open = false;
+}
+} // namespace
+
+void showRecords(QWidget *parent)
+{
+    showRecordsWindow(parent, std::nullopt);
+}
+
+void showCompetitionResult(QWidget *parent, const CompetitionResult &result)
+{
+    showRecordsWindow(parent, result);
 }
 
 void closeRecordsWindow()

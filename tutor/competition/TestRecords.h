@@ -29,11 +29,14 @@ struct TestRecord {
 
 struct ParsedRecords {
     std::vector<TestRecord> records;
-    // False when the data ended early or the count was negative: what was read is kept.
+    // True only when every byte was accounted for: a count that is not negative, exactly that
+    // many complete records, nothing after them. A file read otherwise must not be overwritten.
     bool complete = true;
 };
 
-// Reads the file's bytes; every failure is passed over and the records read so far are kept.
+// Reads the file's bytes. A damaged file gives every complete record it holds: those the count
+// promised, and when the count is negative, too large or too small, every complete record that
+// follows it.
 ParsedRecords parseRecords(const QByteArray &data);
 QByteArray serializeRecords(const std::vector<TestRecord> &records);
 
@@ -42,7 +45,24 @@ QString recordFilePath();
 // The export written by the records window.
 QString exportFilePath();
 
-// Opens the file as the records window does: a missing file is created holding no records.
+// The largest record file read: 100,000 records take about 6 MB.
+inline constexpr qint64 kMaxRecordFileBytes = 64LL * 1024 * 1024;
+
+struct RecordFile {
+    std::vector<TestRecord> records;
+    // The file was not read whole (damaged, too large, not a regular file, unreadable).
+    bool damaged = false;
+    // Where the damaged file was kept, renamed aside; empty when it could not be moved.
+    QString keptAs;
+    // False when the damaged file is still in place: it must not be overwritten.
+    bool writable = true;
+};
+
+// Opens the file as the records window does: a missing file is created holding no records. A
+// file that cannot be read whole is renamed aside with a timestamp and a new file holding the
+// records read from it is written in its place.
+RecordFile openRecordFile(const QString &path);
+// The records of a file as openRecordFile reads them.
 std::vector<TestRecord> readRecordFile(const QString &path);
 // Replaces the file only once the new contents have been written completely.
 bool writeRecordFile(const QString &path, const std::vector<TestRecord> &records);

@@ -78,7 +78,7 @@ public:
     QString clockText() const;
     static QString clockText(int minutes, int seconds);
 
-    // The page summary: "总用时：2分5秒", an empty line, "正确率：100%".
+    // The page summary, one figure a line: time, count, right, wrong, accuracy, speed (字/分).
     static QString summaryText(int minutes, int seconds, int correctCount);
 
 private:

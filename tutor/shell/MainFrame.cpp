@@ -2,6 +2,7 @@
 
 #include "Captions.h"
 #include "FrameArt.h"
+#include "MusicMenu.h"
 #include "Form3.h"
 #include "PageView.h"
 #include "SettingsStore.h"
@@ -11,6 +12,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -237,6 +239,17 @@ void MainFrame::bodyMouseMove()
     bodyMoved();
 }
 
+void MainFrame::popupFrameMenu(bool options)
+{
+    Form3 *host = menuHost();
+    QMenu *menu = options ? host->optionsMenu() : host->music().menu();
+    PictureBox *hover = options ? optionsHover_ : musicHover_;
+    // The mouse that closes the menu may never move over the window again (a modal window
+    // opened from the menu takes it): the entry's highlight goes with its menu.
+    connect(menu, &QMenu::aboutToHide, hover, [hover] { hover->hide(); }, Qt::SingleShotConnection);
+    options ? host->popupOptions(QCursor::pos()) : host->popupMusic(QCursor::pos());
+}
+
 void MainFrame::switchTo(int i)
 {
     WindowManager::instance().switchTo(i, this);
@@ -365,7 +378,7 @@ bool MainFrame::eventFilter(QObject *obj, QEvent *e)
         if (t == QEvent::MouseMove)
             (options ? optionsHover_ : musicHover_)->show();
         else if (released && menuHost())
-            options ? menuHost()->popupOptions(QCursor::pos()) : menuHost()->popupMusic(QCursor::pos());
+            popupFrameMenu(options);
         if (t == QEvent::MouseMove)
             (options ? optionsHover_ : musicHover_)->stackUnder(options ? optionsLabel_ : musicLabel_);
         return true;

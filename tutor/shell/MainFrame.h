@@ -54,6 +54,8 @@ public:
     void highlightTab(int i);
     void clearFrameHighlights();
     void bodyMouseMove();
+    // Pops up the options (or music) menu of the menu host under the mouse.
+    void popupFrameMenu(bool options);
     void switchTo(int i);
     void launchCompanion(int i);
 

@@ -150,16 +150,35 @@ TEST(ArticleJudge, PageTurnsAtTheHundredFortyFourthCharacter)
     EXPECT_EQ(f.right(), 142);
 }
 
-TEST(ArticleJudge, CharactersPastTheHundredFortyFourthGoWithThePage)
+TEST(ArticleJudge, AWordCommittedIntoTheLastCellCarriesOverToTheNextPage)
 {
-    const QString text = longText(400);
+    const QString text = longText(600);
+    struct Case {
+        int typedBefore;   // characters already in the box
+        int word;          // length of the committed word
+    } cases[] = {{143, 2}, {142, 4}, {143, 4}, {142, 3}};
+    for (const Case &c : cases) {
+        Fixture f(text);
+        f.type(text.left(c.typedBefore));
+        f.type(text.left(c.typedBefore + c.word));
+        const int carried = c.typedBefore + c.word - 144;
+        EXPECT_EQ(f.s.judge.pageIndex(), 1) << c.typedBefore << "+" << c.word;
+        EXPECT_EQ(f.s.input(), text.mid(144, carried)) << c.typedBefore << "+" << c.word;
+        EXPECT_EQ(f.total(), c.typedBefore + c.word);
+        EXPECT_EQ(f.right(), c.typedBefore + c.word);
+        EXPECT_EQ(f.s.judge.typedPos(), carried);
+        EXPECT_EQ(f.s.judge.cellState(0), CellState::Right);
+        EXPECT_EQ(f.s.judge.cellState(carried), CellState::Current);
+        // typing goes on after the carried characters
+        f.type(text.mid(144, carried + 1));
+        EXPECT_EQ(f.right(), c.typedBefore + c.word + 1);
+    }
+    // A whole page and more at once (a long paste-free commit) turns as many pages as it fills.
     Fixture f(text);
-    f.type(text.left(143));
-    f.type(text.left(143) + QStringLiteral("黄黄"));   // an input-method word overruns the page
-    EXPECT_EQ(f.s.judge.pageIndex(), 1);
-    EXPECT_EQ(f.total(), 144);
-    EXPECT_EQ(f.s.judge.lastLen(), 145);
-    EXPECT_TRUE(f.s.input().isEmpty());
+    f.type(text.left(300));
+    EXPECT_EQ(f.s.judge.pageIndex(), 2);
+    EXPECT_EQ(f.s.input(), text.mid(288, 12));
+    EXPECT_EQ(f.right(), 300);
 }
 
 TEST(ArticleJudge, PasteEmptiesTheBoxAndTakesBackItsRightCharacters)
@@ -277,13 +296,32 @@ TEST(ArticleJudge, WordHintsMarkTheLongestWordThatFits)
     EXPECT_EQ(f.s.judge.markedLength(), 1);
 }
 
-TEST(ArticleJudge, KeyUpEmptiesABoxThatHeldAnOverrun)
+TEST(ArticleJudge, LineBreakIsOneCellTypedWithEnter)
 {
-    const QString text = longText(400);
-    Fixture f(text);
-    f.type(text.left(145));
-    EXPECT_EQ(f.s.judge.lastLen(), 145);
-    EXPECT_TRUE(f.s.input().isEmpty());
+    // What the library and files give: every break one "\n".
+    Fixture f(QStringLiteral("天地\n玄黄\n\n宇"));
+    EXPECT_EQ(f.s.judge.cellText(2), QStringLiteral("\n"));
+    f.type(QStringLiteral("天地\n玄黄\n\n宇"));
+    EXPECT_EQ(f.total(), 8);
+    EXPECT_EQ(f.right(), 8);
+}
+
+TEST(ArticleJudge, ATestEndsWhereTheTextEnds)
+{
+    // A fixed-length target longer than the article: the test ends on its last character
+    // instead of asking for empty cells.
+    Fixture f(longText(150));
+    f.s.chooseMode(3);
+    f.s.targetChanged(QStringLiteral("500"));
+    f.type(longText(144));
+    EXPECT_TRUE(f.results.empty());
+    f.type(longText(150).mid(144, 6));
+    ASSERT_EQ(f.results.size(), 1u);
+    EXPECT_TRUE(f.results[0].contains(QStringLiteral("字　数：150\r\n正　确：150"))) << f.results[0].toStdString();
+    // Without a test there is no end: the empty cells are there to be typed wrong.
+    Fixture g(QStringLiteral("天地"));
+    g.type(QStringLiteral("天地玄"));
+    EXPECT_TRUE(g.results.empty());
 }
 
 TEST(ArticleJudge, ChangingTheArticleKeepsTheFiguresButDropsTheBox)

@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace kl;
@@ -123,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         DocCase{"Gbk", gbk(QStringLiteral("春眠不觉晓，处处闻啼鸟。")), QStringLiteral("春眠不觉晓，处处闻啼鸟。")},
         DocCase{"Utf8", QStringLiteral("夜来风雨声").toUtf8(), QStringLiteral("夜来风雨声")},
         DocCase{"Utf8Bom", QByteArray("\xEF\xBB\xBF") + QStringLiteral("花落").toUtf8(), QStringLiteral("花落")},
-        DocCase{"LineBreaksBecomeCrLf", QByteArray("a\nb\r\nc\rd"), QStringLiteral("a\r\nb\r\nc\r\nd")},
+        DocCase{"EveryLineBreakIsOneCell", QByteArray("a\nb\r\nc\rd\r\n\r\ne"), QStringLiteral("a\nb\nc\nd\n\ne")},
         DocCase{"Empty", QByteArray(), QString()},
         DocCase{"Rtf", QByteArray("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 \\'cb\\'ce\\'cc\\'e5;}}\\f0\\fs24 \\'d6\\'d0\\'ce\\'c4\\par abc}"),
-                QStringLiteral("中文\r\nabc")}),
+                QStringLiteral("中文\nabc")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct RtfCase {
@@ -184,6 +186,48 @@ TEST(Articles, LoadPlainTextOfFiles)
     EXPECT_TRUE(loadPlainText(dir + QStringLiteral("/missing.txt")).isEmpty());
     EXPECT_TRUE(loadPlainText(dir).isEmpty());   // a folder is no file
     EXPECT_TRUE(loadPlainText(QString()).isEmpty());
+}
+
+TEST(Articles, FilesThatGiveNoTextSayWhy)
+{
+    kltest::resetUserFolders();
+    const QString dir = kltest::runFolder() + QStringLiteral("/docs");
+    ASSERT_TRUE(kltest::writeFile(dir + QStringLiteral("/blank.txt"), QByteArray(" \r\n\t\r\n")));
+    ASSERT_TRUE(kltest::writeFile(dir + QStringLiteral("/ok.txt"), QByteArray("ab\r\n")));
+    const QString fifo = dir + QStringLiteral("/pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Just over the cap, without writing 64 MB: a sparse file.
+    const QString big = dir + QStringLiteral("/big.txt");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxArticleFileBytes + 1));
+    }
+    const QString devZero = dir + QStringLiteral("/zero.txt");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), devZero));
+    struct Case {
+        QString path;
+        ArticleFileProblem problem;
+    } cases[] = {
+        {dir + QStringLiteral("/ok.txt"), ArticleFileProblem::None},
+        {dir + QStringLiteral("/blank.txt"), ArticleFileProblem::Empty},
+        {dir + QStringLiteral("/missing.txt"), ArticleFileProblem::Missing},
+        {QString(), ArticleFileProblem::Missing},
+        {dir, ArticleFileProblem::NotRegularFile},
+        {fifo, ArticleFileProblem::NotRegularFile},   // would block for ever if opened
+        {devZero, ArticleFileProblem::NotRegularFile}, // would never end
+        {big, ArticleFileProblem::TooLarge},
+    };
+    for (const Case &c : cases) {
+        const ArticleFile f = loadArticleFile(c.path);
+        EXPECT_EQ(f.problem, c.problem) << c.path.toStdString();
+        EXPECT_EQ(f.text.isEmpty(), c.problem != ArticleFileProblem::None) << c.path.toStdString();
+        if (c.problem != ArticleFileProblem::None) {
+            EXPECT_FALSE(articleFileMessage(c.problem, c.path).isEmpty());
+        }
+    }
+    EXPECT_EQ(loadArticleFile(dir + QStringLiteral("/ok.txt")).text, QStringLiteral("ab\n"));
+    EXPECT_TRUE(articleFileMessage(ArticleFileProblem::TooLarge, big).contains(QStringLiteral("64 MB")));
 }
 
 struct ChoiceCase {

@@ -193,11 +193,38 @@ TEST_F(Form2Hints_, HintsFollowTheTypingAndTheRuleItsClass)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(w->findChild<QLabel *>(QStringLiteral("Image4_%1").arg(i))->isVisibleTo(w.get())) << i;
     EXPECT_FALSE(w->findChild<QLabel *>("Image4_3")->isVisibleTo(w.get()));
-    // "，" has no code: an empty hint, and the rule line stays
+    // "，" has no code: an empty hint, and nothing of "码" is left, before or after the key
+    // goes up
     typeInto(*w, QStringLiteral("码"));
     EXPECT_EQ(text(*w, "Label16"), QString());
+    EXPECT_EQ(text(*w, "Label2"), QStringLiteral("编码规则："));
+    EXPECT_FALSE(w->findChild<QLabel *>("Image4_0")->isVisibleTo(w.get()));
     release(*w, Qt::Key_Shift);
-    EXPECT_TRUE(text(*w, "Label2").contains(QStringLiteral("三级普通字")));
+    EXPECT_EQ(text(*w, "Label2"), QStringLiteral("编码规则："));
+    EXPECT_FALSE(w->findChild<QLabel *>("Image4_0")->isVisibleTo(w.get()));
+}
+
+TEST_F(Form2Hints_, AnotherArticleBringsItsOwnRuleAndPictures)
+{
+    auto w = open();
+    typeInto(*w, QStringLiteral("的"));
+    release(*w, Qt::Key_Shift);
+    typeInto(*w, QStringLiteral("金"));
+    release(*w, Qt::Key_Shift);
+    ASSERT_TRUE(w->findChild<QLabel *>("Image4_0")->isVisibleTo(w.get()));
+    // No key goes up when another article is chosen: the rule follows the new mark anyway.
+    const QString first = folder + QStringLiteral("/first.txt"), comma = folder + QStringLiteral("/comma.txt");
+    kltest::writeFile(first, *toGbkStrict(QStringLiteral("的金")));
+    kltest::writeFile(comma, *toGbkStrict(QStringLiteral("，的")));
+    QString chosen = first;
+    Form2::setFileChooserForTesting([&](QWidget *) { return chosen; });
+    w->chooseCustomArticle();
+    EXPECT_EQ(text(*w, "Label16"), QStringLiteral("的r"));
+    EXPECT_EQ(text(*w, "Label2"), QStringLiteral("编码规则：一级简码无明显规则，记熟即可。"));
+    chosen = comma;
+    w->chooseCustomArticle();
+    Form2::setFileChooserForTesting({});
+    EXPECT_EQ(text(*w, "Label2"), QStringLiteral("编码规则："));
     EXPECT_FALSE(w->findChild<QLabel *>("Image4_0")->isVisibleTo(w.get()));
 }
 

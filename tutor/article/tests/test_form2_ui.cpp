@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,12 +129,10 @@ TEST_F(Form2Ui, TypingColoursCellsAndCounts)
     EXPECT_TRUE(w.findChild<QObject *>("Timer1")->property("active").toBool());
 }
 
-TEST_F(Form2Ui, PasteEmptiesTheBoxAndEnterAddsNothing)
+TEST_F(Form2Ui, PasteEmptiesTheBox)
 {
     Form2 w;
     typeInto(w, QStringLiteral("天地"));
-    QTest::keyClick(w.inputBox(), Qt::Key_Return);
-    EXPECT_EQ(w.inputBox()->toPlainText(), QStringLiteral("天地"));
     QTest::keyClick(w.inputBox(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(w.inputBox()->toPlainText().isEmpty());
     EXPECT_EQ(text(w, "Label10"), QStringLiteral("0"));
@@ -176,8 +175,8 @@ TEST_F(Form2Ui, BookAndCustomFilesAndCancel)
     Form2::setFileChooserForTesting([&](QWidget *) { return path; });
     w.chooseCustomArticle();
     EXPECT_EQ(cell(w, 0)->text(), QStringLiteral("自"));
-    EXPECT_EQ(cell(w, 5)->text(), QStringLiteral("↵"));    // the line break takes two cells
-    EXPECT_EQ(cell(w, 7)->text(), QStringLiteral("第"));
+    EXPECT_EQ(cell(w, 5)->text(), QStringLiteral("↵"));    // the line break takes one cell
+    EXPECT_EQ(cell(w, 6)->text(), QStringLiteral("第"));
     EXPECT_EQ(settings().readSetting("form2", "bookname", ""), path);
     EXPECT_EQ(background(w.findChild<QWidget *>("Label26")), QColor(0, 109, 105));
     Form2::setFileChooserForTesting([](QWidget *) { return QString(); });
@@ -186,15 +185,69 @@ TEST_F(Form2Ui, BookAndCustomFilesAndCancel)
     EXPECT_EQ(background(w.findChild<QWidget *>("Label26")), QColor(0, 109, 105));
 }
 
-TEST_F(Form2Ui, StoredPathThatIsGoneGivesAnEmptyArticle)
+TEST_F(Form2Ui, EnterTypesTheLineBreakOfThePage)
 {
-    settings().writeSetting("form2", "bookname", folder + QStringLiteral("/gone.rtf"));
+    const QString path = folder + QStringLiteral("/text/lines.txt");
+    kltest::writeFile(path, QByteArray("ab\r\ncd"));
+    Form2::setFileChooserForTesting([&](QWidget *) { return path; });
+    Form2 w;
+    w.chooseCustomArticle();
+    QTest::keyClicks(w.inputBox(), QStringLiteral("ab"));
+    QTest::keyClick(w.inputBox(), Qt::Key_Return);
+    QTest::keyClicks(w.inputBox(), QStringLiteral("c"));
+    EXPECT_EQ(text(w, "Label9"), QStringLiteral("4"));
+    EXPECT_EQ(text(w, "Label10"), QStringLiteral("4"));
+    EXPECT_EQ(background(cell(w, 2)), QColor(192, 81, 2));
+}
+
+TEST_F(Form2Ui, SourcesThatGiveNoTextSaySoAndFallBack)
+{
+    struct Case {
+        const char *what;
+        QString bookname;
+        QByteArray content;   // written to the custom path when not null
+    };
+    const QString custom = folder + QStringLiteral("/text/custom.txt");
+    const Case cases[] = {
+        {"missing file", folder + QStringLiteral("/gone.rtf"), QByteArray()},
+        {"empty file", custom, QByteArray("")},
+        {"blank file", custom, QByteArray(" \r\n \r\n")},
+        {"a folder", folder, QByteArray()},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(custom);
+        if (!c.content.isNull())
+            kltest::writeFile(custom, c.content);
+        settings().writeSetting("form2", "bookname", c.bookname);
+        settings().writeSetting("form2", "bookpage", QStringLiteral("3"));
+        messages.clear();
+        Form2 w;
+        EXPECT_TRUE(messages.join("|").contains(QStringLiteral("改用默认的文章"))) << c.what;
+        // the default article on page 1, and stored so that the next start opens it
+        EXPECT_EQ(cell(w, 0)->text(), QStringLiteral("天")) << c.what;
+        EXPECT_EQ(text(w, "Label21"), QStringLiteral("1")) << c.what;
+        EXPECT_EQ(settings().readSetting("form2", "bookname", ""), QStringLiteral("围城")) << c.what;
+    }
+    // A file picked in the dialog that gives no text: said, and the article shown stays.
+    Form2 w;
+    messages.clear();
+    kltest::writeFile(custom, QByteArray());
+    Form2::setFileChooserForTesting([&](QWidget *) { return custom; });
+    w.chooseCustomArticle();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("没有可以练习的文字"))) << messages[0].toStdString();
+    EXPECT_EQ(cell(w, 0)->text(), QStringLiteral("天"));
+    EXPECT_EQ(settings().readSetting("form2", "bookname", ""), QStringLiteral("围城"));
+}
+
+TEST_F(Form2Ui, StoredPagePastTheEndStartsOnPageOne)
+{
+    settings().writeSetting("form2", "bookname", QStringLiteral("窗外"));
     settings().writeSetting("form2", "bookpage", QStringLiteral("99999999999"));
     Form2 w;
-    EXPECT_TRUE(cell(w, 0)->text().isEmpty());
-    EXPECT_EQ(text(w, "Label21"), QStringLiteral("2002"));
-    typeInto(w, QStringLiteral("a"));
-    EXPECT_EQ(text(w, "Label11"), QStringLiteral("1"));
+    EXPECT_TRUE(messages.join("|").contains(QStringLiteral("现在从第 1 页开始")));
+    EXPECT_EQ(cell(w, 0)->text(), QStringLiteral("窗"));
+    EXPECT_EQ(text(w, "Label21"), QStringLiteral("1"));
 }
 
 TEST_F(Form2Ui, FixedLengthTestShowsTheSummary)
@@ -209,7 +262,8 @@ TEST_F(Form2Ui, FixedLengthTestShowsTheSummary)
     EXPECT_EQ(target->text(), QStringLiteral("3"));
     typeInto(w, QStringLiteral("天地玄"));
     ASSERT_EQ(results.size(), 1);
-    EXPECT_TRUE(results[0].contains(QStringLiteral("\r\n\r\n字　数：3\r\n\r\n正　确：3")));
+    EXPECT_TRUE(results[0].contains(QStringLiteral("\r\n字　数：3\r\n正　确：3\r\n")));
+    EXPECT_TRUE(results[0].contains(QStringLiteral("\r\n回　改：0")));
     EXPECT_TRUE(w.inputBox()->toPlainText().isEmpty());
     EXPECT_EQ(text(w, "Label9"), QStringLiteral("0"));
 }
@@ -273,6 +327,23 @@ TEST_F(Form2Ui, WindowShownAgainTypesWubiAndTheMarkTellsIt)
     EXPECT_EQ(mark->text(), QStringLiteral("中98"));
 }
 #endif
+
+TEST_F(Form2Ui, SummaryWindowGrowsToHoldEveryLine)
+{
+    ManualClock time(0);
+    TestClock clock(time);
+    for (const QString &summary : {clock.resultText(), clock.resultText() + QStringLiteral("\r\n") + clock.resultText()}) {
+        Resultsub r;
+        const QSize designed = r.size();
+        r.setSummary(summary);
+        QWidget *panel = r.label()->parentWidget();
+        EXPECT_GE(r.label()->height(), r.label()->sizeHint().height());
+        EXPECT_LE(r.label()->geometry().bottom(), panel->height());
+        EXPECT_LE(panel->geometry().bottom(), r.height());
+        EXPECT_GE(r.height(), designed.height());
+        EXPECT_TRUE(r.label()->text().endsWith(QStringLiteral("回　改：0")));
+    }
+}
 
 TEST_F(Form2Ui, SummaryWindowShowsItsText)
 {

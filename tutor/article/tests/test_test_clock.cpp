@@ -113,17 +113,53 @@ TEST(TestClock, IdleGapIsPausedAndNotCounted)
     f.run(8950);    // 179 ticks: still running
     EXPECT_FALSE(f.s.clock.paused());
     EXPECT_EQ(f.s.clock.seconds, QStringLiteral("11"));
-    f.run(50);      // the 180th tick without a change pauses
+    f.run(50);      // nine seconds without a change pause
     EXPECT_TRUE(f.s.clock.paused());
+    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("12"));
     EXPECT_TRUE(f.s.clock.banner.endsWith(QStringLiteral("秒（暂停）")));
     f.run(20000);   // paused: the time stands still
-    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("11"));
+    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("12"));
     f.typeChars(1);
     EXPECT_FALSE(f.s.clock.paused());
-    f.run(50);
-    // The time goes on from about the last keystroke (3 s), not from 32 s.
+    // The change itself shows the time it came at: where the clock stood, not earlier.
+    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("12"));
+    f.run(1000);
     EXPECT_EQ(f.s.clock.minutes, QStringLiteral("0"));
-    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("2"));
+    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("13"));
+    // A second pause is taken out once as well.
+    f.run(30000);
+    f.typeChars(1);
+    f.run(1000);
+    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("22"));
+}
+
+TEST(TestClock, ShownTimeNeverGoesBack)
+{
+    // Typing with gaps of every length, with ticks that come late (a busy machine): the time
+    // shown only grows, and the speed is computed from the time of each change.
+    Fixture f;
+    f.typeChars(1);
+    int64_t lastShown = 0;
+    const int gaps[] = {400, 8000, 9500, 15000, 300, 28000, 100, 9000, 9049, 60000, 10};
+    for (int gap : gaps) {
+        for (int t = 0; t < gap; t += 170) {   // ticks every 170 ms instead of 50
+            f.time.advance(std::min(170, gap - t));
+            f.s.tick();
+            const int64_t shown = f.s.clock.minutes.toLongLong() * 60 + f.s.clock.seconds.toLongLong();
+            ASSERT_GE(shown, lastShown) << "gap " << gap;
+            lastShown = shown;
+        }
+        f.typeChars(1);
+        const int64_t shown = f.s.clock.minutes.toLongLong() * 60 + f.s.clock.seconds.toLongLong();
+        ASSERT_GE(shown, lastShown) << "change after gap " << gap;
+        lastShown = shown;
+        if (shown > 0) {
+            const qint64 right = f.s.clock.right.toLongLong();
+            EXPECT_EQ(f.s.clock.speed.toLongLong(), (right * 120 + shown) / (2 * shown)) << "gap " << gap;
+        }
+    }
+    // Each long gap counted nine seconds at most: 400+8000+9000+9000+300+9000+100+9000+9000+9000+10.
+    EXPECT_EQ(lastShown, 62);
 }
 
 TEST(TestClock, TimedTestEndsWhenTheMinutesReachTheTarget)
@@ -143,14 +179,16 @@ TEST(TestClock, TimedTestEndsWhenTheMinutesReachTheTarget)
     }
     f.run(4000);
     ASSERT_EQ(f.results.size(), 1u);
-    EXPECT_EQ(f.results[0], QStringLiteral("时　间：1分0秒\r\n字　数：10\r\n正　确：9\r\n错　误：1\r\n正确率：90%"));
-    // Afterwards: figures cleared, input empty, Timer4 armed, clock off.
+    // Ten key-downs for ten characters in 60 s: 码长 1, 击键 0.16 a second.
+    EXPECT_EQ(f.results[0], QStringLiteral("时　间：1分0秒\r\n字　数：10\r\n正　确：9\r\n错　误：1\r\n正确率：90%\r\n"
+                                           "速　度：9 字/分\r\n码　长：1\r\n击　键：0.16 次/秒\r\n回　改：0"));
+    // Afterwards: figures cleared, input empty, clock off and ready for the next test.
     EXPECT_TRUE(f.s.clock.minutes.isEmpty());
     EXPECT_EQ(f.s.clock.total, QStringLiteral("0"));
     EXPECT_TRUE(f.s.clock.accuracy.isEmpty());
     EXPECT_TRUE(f.s.clock.speed.isEmpty());
     EXPECT_TRUE(f.s.input().isEmpty());
-    EXPECT_TRUE(f.s.clock.timer4On());
+    EXPECT_FALSE(f.s.clock.clockStarted());
     EXPECT_FALSE(f.s.clock.timer1On());
 }
 
@@ -173,9 +211,11 @@ TEST(TestClock, FixedLengthTestEndsOnTheChangeThatReachesTheTarget)
     Fixture f;
     f.s.chooseMode(3);
     EXPECT_EQ(f.s.clock.target, QStringLiteral("100"));
-    f.typeChars(96);
-    f.time.advance(60000 - 50);
-    f.s.tick();
+    for (int i = 0; i < 96; ++i) {   // a character every 0.62 s
+        f.typeChars(1);
+        f.time.advance(620);
+        f.s.tick();
+    }
     f.typeChars(1, false);
     ASSERT_TRUE(f.results.empty());
     // an input-method word of four characters overshoots the target
@@ -183,25 +223,48 @@ TEST(TestClock, FixedLengthTestEndsOnTheChangeThatReachesTheTarget)
     f.s.keyDown(false);
     f.s.inputChanged(f.s.input() + word);
     ASSERT_EQ(f.results.size(), 1u);
-    EXPECT_EQ(f.results[0], QStringLiteral("时　间：0分59秒\r\n\r\n字　数：101\r\n\r\n正　确：100\r\n\r\n错　误：1\r\n\r\n正确率：99%"));
+    // 98 key-downs for 101 characters in 59 s (the word came with one).
+    EXPECT_EQ(f.results[0], QStringLiteral("时　间：0分59秒\r\n字　数：101\r\n正　确：100\r\n错　误：1\r\n正确率：99%\r\n"
+                                           "速　度：102 字/分\r\n码　长：0.97\r\n击　键：1.66 次/秒\r\n回　改：0"));
     EXPECT_TRUE(f.s.input().isEmpty());
-    EXPECT_TRUE(f.s.clock.timer4On());
     EXPECT_EQ(f.s.judge.cellState(0), CellState::Current);
 
-    // During the three seconds typing is judged but starts no clock, and is then wiped.
+    // The first keys after the summary start the next test at once and stay in the box.
     f.time.advance(1000);
     f.typeChars(2);
-    EXPECT_FALSE(f.s.clock.timer1On());
-    f.s.timer4();
-    EXPECT_FALSE(f.s.clock.timer4On());
-    EXPECT_TRUE(f.s.input().isEmpty());
-    EXPECT_FALSE(f.s.clock.clockStarted());
-    EXPECT_FALSE(f.s.clock.timer1On());
-    // and the next test starts with fresh counts
-    f.typeChars(1);
     EXPECT_TRUE(f.s.clock.clockStarted());
-    EXPECT_EQ(f.s.clock.total, QStringLiteral("1"));
-    EXPECT_EQ(f.s.clock.right, QStringLiteral("1"));
+    EXPECT_TRUE(f.s.clock.timer1On());
+    EXPECT_EQ(f.s.input().size(), 2);
+    EXPECT_EQ(f.s.clock.total, QStringLiteral("2"));
+    EXPECT_EQ(f.s.clock.right, QStringLiteral("2"));
+    f.time.advance(5000);
+    f.s.tick();
+    EXPECT_EQ(f.s.input().size(), 2);
+    EXPECT_EQ(f.s.clock.keystrokes, 2);
+}
+
+TEST(TestClock, CorrectionsCountWhatTheTypistTookBack)
+{
+    Fixture f;
+    f.s.chooseMode(3);
+    f.s.targetChanged(QStringLiteral("5"));
+    f.typeChars(2);
+    f.typeChars(1, false);
+    f.s.keyDown(false);
+    f.s.inputChanged(f.s.input().chopped(1));   // Backspace over the wrong one
+    EXPECT_EQ(f.s.clock.corrections, 1);
+    // A character replaced in place (the caret moved back): one more taken back.
+    f.s.keyDown(false);
+    f.s.inputChanged(f.s.input().left(1) + QStringLiteral("x"));
+    EXPECT_EQ(f.s.clock.corrections, 2);
+    f.typeChars(3);
+    ASSERT_EQ(f.results.size(), 1u);
+    // Eight key-downs for five characters.
+    EXPECT_TRUE(f.results[0].endsWith(QStringLiteral("码　长：1.6\r\n击　键：0 次/秒\r\n回　改：2"))) << f.results[0].toStdString();
+    // The next test counts from zero.
+    f.typeChars(1);
+    EXPECT_EQ(f.s.clock.corrections, 0);
+    EXPECT_EQ(f.s.clock.keystrokes, 1);
 }
 
 TEST(TestClock, EmptyFixedLengthTargetMeansNoEnd)
@@ -349,6 +412,6 @@ TEST(TestClock, CompetitionEndGoesToTheCompetitionCode)
     EXPECT_TRUE(byChange);
     EXPECT_TRUE(f.results.empty());
     EXPECT_FALSE(f.s.clock.timer1On());
-    // the key that starts the clock also restarts the key count
-    EXPECT_EQ(f.s.clock.keyCount, QStringLiteral("2"));
+    // every key-down of the test counts, the one that started the clock too
+    EXPECT_EQ(f.s.clock.keyCount, QStringLiteral("3"));
 }

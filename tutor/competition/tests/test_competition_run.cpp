@@ -4,6 +4,7 @@
 #include "Competition.h"
 #include "Form2.h"
 #include "Form3.h"
+#include "LoadinLogic.h"
 #include "Messages.h"
 #include "Result.h"
 #include "SettingsStore.h"
@@ -14,7 +15,10 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QAction>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kl;
@@ -82,25 +86,32 @@ TEST_F(CompetitionRun, FixedLengthRunEndsInTheRecordsWindow)
     const QString target = pageText(w, 100);
     EXPECT_EQ(target, digits.mid(page * 144, 100));
 
-    // The page keys do nothing during a competition.
+    // The page keys do nothing during a competition, and the rules cannot be changed.
     QTest::keyClick(&w, Qt::Key_PageDown);
     EXPECT_EQ(label(w, "Label21"), QString::number(page + 1));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(w.findChild<QRadioButton *>(QStringLiteral("Option1_%1").arg(i))->isEnabled()) << i;
+    EXPECT_FALSE(w.findChild<QLineEdit *>("Text7")->isEnabled());
+    EXPECT_FALSE(w.findChild<QWidget *>("Label22")->isEnabled());
+    EXPECT_FALSE(w.findChild<QWidget *>("Label26")->isEnabled());
 
     QStringList lastRow;
+    QString summary;
     int shown = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto *r = qobject_cast<Result *>(QApplication::activeModalWidget())) {
             ++shown;
-            QTreeWidgetItem *it = r->listView()->topLevelItem(r->listView()->topLevelItemCount() - 1);
-            for (int c = 0; it && c < kColumns; ++c)
-                lastRow << it->text(c);
+            const int last = r->table().rowCount() - 1;
+            for (int c = 0; last >= 0 && c < kColumns; ++c)
+                lastRow << r->listView()->model()->index(last, c).data().toString();
+            summary = r->findChild<QLabel *>("LabelResult")->text();
             r->reject();
         }
     });
     poll.start(10);
-    // One typing mistake, corrected with Backspace: 102 key-downs for 100 characters. The first
-    // key goes down before its change starts the clock, which sets the count to "0": 101 count.
+    // One typing mistake, corrected with Backspace: 102 key-downs for 100 characters, the first
+    // one included.
     QTest::keyClicks(w.inputBox(), target.left(10));
     QTest::keyClick(w.inputBox(), target.at(10) == '1' ? '2' : '1');
     QTest::keyClick(w.inputBox(), Qt::Key_Backspace);
@@ -116,25 +127,67 @@ TEST_F(CompetitionRun, FixedLengthRunEndsInTheRecordsWindow)
     EXPECT_EQ(lastRow[ColRight], "100");
     EXPECT_EQ(lastRow[ColWrong], "0");
     EXPECT_EQ(lastRow[ColAccuracy], "100");
-    EXPECT_EQ(lastRow[ColKeys], "101");
-    EXPECT_EQ(lastRow[ColKeysPerChar], "1.01");
+    EXPECT_EQ(lastRow[ColKeys], "102");
+    EXPECT_EQ(lastRow[ColKeysPerChar], "1.02");
     EXPECT_EQ(testFigures[0], "100");
-    EXPECT_EQ(testFigures[6], "101");
+    EXPECT_EQ(testFigures[6], "102");
+    EXPECT_TRUE(summary.contains(QStringLiteral("码长 1.02"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("回改 1"))) << summary.toStdString();
 
     // The result is in the file; the window goes on with a new text and its end banner.
     const auto records = readRecordFile(recordFilePath());
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].fields[FieldKeys], "101");
+    EXPECT_EQ(records[0].fields[FieldKeys], "102");
     EXPECT_EQ(label(w, "Label30"), " 测试方式：定量100汉字　已经输入：100 汉字　");
+    // The next page lies in the first half of the text, so the text never runs out under it.
     const int next = label(w, "Label21").toInt() - 1;
-    EXPECT_GE(next, 5);
-    EXPECT_LE(next, 204);
+    EXPECT_GE(next, 0);
+    EXPECT_LT(next, digits.size() / 288);
     EXPECT_EQ(label(w, "Label9"), "0");
+
+    // Opening the records from the menu, again and again, adds nothing: the result was
+    // recorded once, when its test ended.
+    for (int i = 0; i < 3; ++i) {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *r = qobject_cast<Result *>(QApplication::activeModalWidget())) {
+                opened = true;
+                EXPECT_EQ(r->table().rowCount(), 1);
+                EXPECT_TRUE(r->findChild<QLabel *>("LabelResult")->isHidden());
+                r->reject();
+            }
+        });
+        host.recordsEntry()->trigger();
+        EXPECT_TRUE(opened);
+    }
+    EXPECT_EQ(readRecordFile(recordFilePath()).size(), 1u);
 
     // Closing during a competition writes no page and ends the competition.
     w.unloadWindow();
     EXPECT_EQ(settings().readSetting("form2", "bookpage", "<none>"), "<none>");
     EXPECT_FALSE(competitionMode);
+}
+
+TEST_F(CompetitionRun, LibraryTextGoesOnIntoTheNextArticles)
+{
+    // Fifty short articles: one alone could not hold a long test.
+    std::vector<articles::LibraryRecord> recs(articles::kLibrarySize);
+    for (int i = 0; i < articles::kLibrarySize; ++i)
+        recs[static_cast<size_t>(i)] = {"t", QStringLiteral("第%1篇。").arg(i, 2, 10, QLatin1Char('0')).toUtf8()};
+    ASSERT_TRUE(kltest::writeFile(folder + "/textstr.dll", articles::writeTextstr(recs)));
+    settings().writeSetting("Startup", "Loadincheck1", "0");
+    settings().writeSetting("Startup", "loadinT2", "123457");   // article 7
+    settings().writeSetting("Startup", "Loadinoption1", "0");
+    Form2 w;
+    EXPECT_EQ(pageText(w, 12), QStringLiteral("第07篇。↵第08篇。↵"));
+    EXPECT_EQ(w.session().judge.articleText().size(), 50 * 6 - 1);
+    // The whole library can be typed; a fixed-length target beyond it is refused at the start.
+    articles::ArticleLibrary lib(folder + "/textstr.dll");
+    EXPECT_EQ(articles::competitionCapacity(lib, false), 50 * 6 - 1);
+    EXPECT_EQ(capacityCheck(true, "300", 299), QStringLiteral("测试字数不能多于299个字！"));
+    EXPECT_EQ(capacityCheck(true, "299", 299), std::nullopt);
+    EXPECT_EQ(capacityCheck(false, "100000", 299), std::nullopt);
+    EXPECT_TRUE(capacityCheck(false, "100", 0).has_value());
 }
 
 TEST_F(CompetitionRun, TimedRunBannerAtLoad)

@@ -1,3 +1,4 @@
+#include "ArticleLibrary.h"
 #include "Competition.h"
 #include "Form3.h"
 #include "KeyboardLayouts.h"
@@ -26,7 +27,9 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QDir>
+#include <QLabel>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kl;
@@ -123,11 +126,13 @@ void writeRecords(const std::vector<std::array<QString, 7>> &rows)
     ASSERT_TRUE(writeRecordFile(recordFilePath(), recs));
 }
 
+// A column as the view shows it.
 QStringList tableColumn(Result &r, int c)
 {
     QStringList out;
-    for (int i = 0; i < r.listView()->topLevelItemCount(); ++i)
-        out << r.listView()->topLevelItem(i)->text(c);
+    const QAbstractItemModel *m = r.listView()->model();
+    for (int i = 0; i < m->rowCount(); ++i)
+        out << m->index(i, c).data().toString();
     return out;
 }
 
@@ -257,10 +262,27 @@ TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
     form9.setObjectName("Form9");
     form9.show();
 
+    // Fifty articles of 500 characters: a text of 50 × 501 − 1 characters from any code.
+    const QString prog = kltest::runFolder() + "/prog";
+    QDir().mkpath(prog);
+    qputenv("KL_PROGRAM_DIR", prog.toLocal8Bit());
+    std::vector<articles::LibraryRecord> recs(articles::kLibrarySize, {"t", QByteArray(500, 'a')});
+    ASSERT_TRUE(kltest::writeFile(prog + "/textstr.dll", articles::writeTextstr(recs)));
+
     Recorder rec;
     Loadin *w = Loadin::open();
+    // A fixed-length target the texts cannot hold is refused, with the number that fits.
+    child<QRadioButton>(w, "Option1_1")->click();
+    child<QLineEdit>(w, "Text4")->setText("30000");
+    QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].startsWith("测试设置|测试字数不能多于")) << rec.messages[0].toStdString();
+    EXPECT_FALSE(competitionMode);
+    rec.messages.clear();
+    child<QLineEdit>(w, "Text4")->setText("100");
     child<QLineEdit>(w, "Text1")->clear(); // an empty code gets a fresh one
     QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
+    qunsetenv("KL_PROGRAM_DIR");
     flushDeletes();
 
     EXPECT_TRUE(rec.messages.isEmpty());
@@ -290,9 +312,10 @@ TEST_F(CompetitionUi, NoFileGivesAnEmptyTableAndAnEmptyFile)
     {
         Result r;
         EXPECT_EQ(r.windowTitle(), "Keyloom——打字竞赛成绩纪录");
-        EXPECT_EQ(r.listView()->topLevelItemCount(), 0);
+        EXPECT_EQ(r.listView()->model()->rowCount(), 0);
         EXPECT_TRUE(QFileInfo::exists(recordFilePath()));
-        EXPECT_EQ(r.listView()->columnCount(), 12);
+        EXPECT_EQ(r.listView()->model()->columnCount(), 12);
+        EXPECT_EQ(r.listView()->model()->headerData(ColSpeed, Qt::Horizontal).toString(), "字/分");
         EXPECT_EQ(r.listView()->header()->sectionSize(ColName), 0);
         r.headerClicked(ColSpeed);
         r.deleteSelected();
@@ -309,19 +332,21 @@ TEST_F(CompetitionUi, CompetitionResultIsAppendedSelectedAndWrittenOnClosing)
     settings().writeSetting("Startup", kKeyOption, "1");
     settings().writeSetting("Startup", kKeyCheck, "1");
     competitionMode = true;
-    testFigures = {"104", "100", "4", "96", "55", "109", "171"};
+    const CompetitionResult result{{"104", "100", "4", "96", "55", "109", "171"}, "时间 1分49秒　回改 2"};
     {
-        Result r;
-        ASSERT_EQ(r.listView()->topLevelItemCount(), 4);
-        QTreeWidgetItem *last = r.listView()->topLevelItem(3);
-        EXPECT_EQ(last->text(ColSeq), "4");
-        EXPECT_EQ(last->text(ColName), "Tavi");
-        EXPECT_EQ(last->text(ColMode), "定量(数)");
-        EXPECT_EQ(last->text(ColKeys), "171");
-        EXPECT_EQ(last->text(ColSeconds), "109");
-        EXPECT_EQ(last->text(ColKeysPerChar), "1.64");
-        EXPECT_FALSE(last->text(ColDate).isEmpty());
+        Result r(nullptr, result);
+        ASSERT_EQ(r.listView()->model()->rowCount(), 4);
+        EXPECT_EQ(r.cellText(3, ColSeq), "4");
+        EXPECT_EQ(r.cellText(3, ColName), "Tavi");
+        EXPECT_EQ(r.cellText(3, ColMode), "定量(数)");
+        EXPECT_EQ(r.cellText(3, ColKeys), "171");
+        EXPECT_EQ(r.cellText(3, ColSeconds), "109");
+        EXPECT_EQ(r.cellText(3, ColKeysPerChar), "1.64");
+        EXPECT_FALSE(r.cellText(3, ColDate).isEmpty());
         EXPECT_EQ(r.selectedRow(), 3);
+        EXPECT_EQ(r.findChild<QLabel *>("LabelResult")->text(), "本次成绩：时间 1分49秒　回改 2");
+        // Recorded the moment the test ended, before the window closes.
+        EXPECT_EQ(readRecordFile(recordFilePath()).size(), 4u);
         // The first row as the row rule builds it; the zero record shows the mark.
         EXPECT_EQ(tableColumn(r, ColAccuracy), QStringList({"95", "90", kNoFigure, "96"}));
         EXPECT_EQ(tableColumn(r, ColKeysPerChar), QStringList({"1.37", "1.2", kNoFigure, "1.64"}));
@@ -334,11 +359,16 @@ TEST_F(CompetitionUi, CompetitionResultIsAppendedSelectedAndWrittenOnClosing)
     EXPECT_EQ(back[3].fields[FieldSeconds], "109");
     EXPECT_EQ(back[2].fields, (std::array<QString, 7>{"c", "定量", "0", "0", "0", "0", ""}));
 
-    // Outside a competition nothing is added.
-    competitionMode = false;
-    Result again;
-    EXPECT_EQ(again.listView()->topLevelItemCount(), 4);
-    EXPECT_EQ(again.selectedRow(), -1);
+    // Opened without a result nothing is added, competition or not.
+    for (bool mode : {true, false}) {
+        competitionMode = mode;
+        testFigures = result.figures;
+        Result again;
+        EXPECT_EQ(again.listView()->model()->rowCount(), 4);
+        EXPECT_EQ(again.selectedRow(), -1);
+        EXPECT_TRUE(again.findChild<QLabel *>("LabelResult")->isHidden());
+    }
+    EXPECT_EQ(readRecordFile(recordFilePath()).size(), 4u);
 }
 
 TEST_F(CompetitionUi, HeaderClicksSortAndTheDirectionOutlivesTheWindow)
@@ -379,10 +409,23 @@ TEST_F(CompetitionUi, DeletingRowTwoOfFour)
         Result r;
         r.show();
         QPushButton *del = child<QPushButton>(&r, "Command1");
+        QStringList asked;
+        bool answer = false;
+        Result::setDeleteConfirmForTesting([&](const QString &q) {
+            asked << q;
+            return answer;
+        });
         QTest::mouseClick(del, Qt::LeftButton); // nothing selected: nothing happens
-        EXPECT_EQ(r.listView()->topLevelItemCount(), 4);
-        r.listView()->setCurrentItem(r.listView()->topLevelItem(1));
+        EXPECT_EQ(r.listView()->model()->rowCount(), 4);
+        EXPECT_TRUE(asked.isEmpty());
+        r.listView()->setCurrentIndex(r.listView()->model()->index(1, 0));
+        QTest::mouseClick(del, Qt::LeftButton); // asked, and "no" keeps the row
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].startsWith("删除第 2 条记录"));
+        EXPECT_EQ(r.listView()->model()->rowCount(), 4);
+        answer = true;
         QTest::mouseClick(del, Qt::LeftButton);
+        Result::setDeleteConfirmForTesting({});
         EXPECT_EQ(tableColumn(r, ColSeq), QStringList({"1", "3", "4"}));
         EXPECT_EQ(tableColumn(r, ColName), QStringList({"a", "c", "d"}));
         EXPECT_TRUE(r.listView()->hasFocus() || !r.isActiveWindow());
@@ -398,15 +441,62 @@ TEST_F(CompetitionUi, ExportWritesTheRichTextAndOpensIt)
     writeRecords({{"a", "定量(数)", "200", "190", "275", "600", "2024/5/1 9:00:00"}});
     RecordingShell sh;
     setShellForTesting(&sh);
+    Recorder rec;
     Result r;
+    // The save dialog offers the usual place; cancelling it writes nothing.
+    QStringList offered;
+    QString answer;
+    Result::setExportPathChooserForTesting([&](const QString &suggested) {
+        offered << suggested;
+        return answer;
+    });
     QTest::mouseClick(child<QPushButton>(&r, "Command4"), Qt::LeftButton);
+    EXPECT_EQ(offered, QStringList{exportFilePath()});
+    EXPECT_FALSE(QFileInfo::exists(exportFilePath()));
+    EXPECT_TRUE(sh.opened.isEmpty());
+    // A chosen place: written there, the path told, and the file opened.
+    answer = kltest::runFolder() + "/exports/成绩.rtf";
+    QTest::mouseClick(child<QPushButton>(&r, "Command4"), Qt::LeftButton);
+    Result::setExportPathChooserForTesting({});
     setShellForTesting(nullptr);
-    EXPECT_EQ(sh.opened, QStringList{exportFilePath()});
+    EXPECT_EQ(sh.opened, QStringList{answer});
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].contains(QDir::toNativeSeparators(answer))) << rec.messages[0].toStdString();
     EXPECT_TRUE(exportFilePath().startsWith(kltest::runFolder() + "/data/"));
-    const QByteArray rtf = kltest::readFile(exportFilePath());
+    const QByteArray rtf = kltest::readFile(answer);
     EXPECT_EQ(rtf, exportRtf(r.table().exportText()));
     EXPECT_TRUE(rtf.contains("\\'b6\\'a8\\'c1\\'bf(\\'ca\\'fd) 200")); // 定量(数) padded to six
     r.reject();
+}
+
+TEST_F(CompetitionUi, DamagedRecordFileIsKeptAndTheUserTold)
+{
+    // A count of -1 before two whole records: both are read, the file is kept as it was.
+    const QByteArray whole = serializeRecords({TestRecord::fromFields({"a", "定时", "200", "190", "275", "600", "x"}),
+                                               TestRecord::fromFields({"b", "定量", "100", "90", "120", "60", "y"})});
+    const QByteArray damaged = QByteArray("\xff\xff\xff\xff", 4) + whole.mid(4);
+    ASSERT_TRUE(kltest::writeFile(recordFilePath(), damaged));
+    Recorder rec;
+    QString kept;
+    {
+        Result r;
+        QCoreApplication::processEvents(); // the message comes once the window stands
+        EXPECT_EQ(tableColumn(r, ColName), QStringList({"a", "b"}));
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_TRUE(rec.messages[0].contains("2 条记录")) << rec.messages[0].toStdString();
+        const QStringList asides = QDir(QFileInfo(recordFilePath()).absolutePath()).entryList({"TestResult.damaged-*"});
+        ASSERT_EQ(asides.size(), 1);
+        kept = QFileInfo(recordFilePath()).absolutePath() + "/" + asides[0];
+        EXPECT_TRUE(rec.messages[0].contains(QDir::toNativeSeparators(kept)));
+        r.reject();
+    }
+    EXPECT_EQ(kltest::readFile(kept), damaged);
+    EXPECT_EQ(readRecordFile(recordFilePath()).size(), 2u);
+    // Opened again: a whole file, no message.
+    rec.messages.clear();
+    Result again;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rec.messages.isEmpty());
 }
 
 TEST_F(CompetitionUi, PlotShowsTheRecordedCompetitions)
@@ -418,9 +508,9 @@ TEST_F(CompetitionUi, PlotShowsTheRecordedCompetitions)
     r.show();
     auto *plot = r.findChild<SpeedPlot *>("SpeedPlot");
     ASSERT_NE(plot, nullptr);
-    EXPECT_EQ(plot->points().size(), 2u);
     QPushButton *toggle = child<QPushButton>(&r, "CommandPlot");
     QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(plot->points().size(), 2u);
     EXPECT_TRUE(plot->isVisible());
     EXPECT_FALSE(r.listView()->isVisible());
     const QImage img = plot->grab().toImage();

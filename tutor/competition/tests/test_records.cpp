@@ -6,7 +6,10 @@
 #include "ArticleLibrary.h"
 #endif
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace kl::competition;
@@ -37,8 +40,8 @@ QByteArray le32(int32_t v)
 QStringList column(const RecordTable &t, int c)
 {
     QStringList out;
-    for (const auto &r : t.rows())
-        out << r.cells[static_cast<size_t>(c)];
+    for (int i = 0; i < t.rowCount(); ++i)
+        out << t.cell(i, c);
     return out;
 }
 
@@ -99,7 +102,10 @@ TEST(RecordFile, DamagedFilesKeepWhatWasRead)
         {"empty file", QByteArray(), 0, true},
         {"short count", QByteArray("\x03\x00", 2), 0, false},
         {"count only", le32(3), 0, false},
-        {"negative count", le32(-2) + one.mid(4), 0, false},
+        // every complete record that follows the count is read, whatever the count says
+        {"negative count", le32(-2) + one.mid(4), 1, false},
+        {"count of -1 before two records", le32(-1) + serializeRecords({threeRecords()[0], threeRecords()[1]}).mid(4), 2, false},
+        {"count smaller than the records", le32(1) + full.mid(4), 3, false},
         {"count larger than the records", le32(1000000) + full.mid(4), 3, false},
         {"text cut short", full.left(full.size() - 5), 2, false},
         {"length prefix cut in half", full.left(one.size() + 1), 1, false},
@@ -108,7 +114,7 @@ TEST(RecordFile, DamagedFilesKeepWhatWasRead)
                               "abc",
                               5),
          0, false},
-        {"trailing bytes after the records", full + "junk", 3, true},
+        {"trailing bytes after the records", full + "junk", 3, false},
         {"whole file", full, 3, true},
     };
     for (const Case &c : cases) {
@@ -122,6 +128,94 @@ TEST(RecordFile, DamagedFilesKeepWhatWasRead)
         ASSERT_TRUE(kltest::writeFile(path, c.data));
         EXPECT_EQ(readRecordFile(path).size(), c.records) << c.what;
     }
+}
+
+TEST(RecordFile, AFileNotReadWholeIsKeptAsideAndNeverOverwritten)
+{
+    const QString dir = kltest::runFolder() + "/keep";
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    const QString path = dir + "/TestResult.vwb";
+    QByteArray noise(4096, '\0');
+    uint32_t x = 12345;
+    for (char &b : noise) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<char>(x >> 24);
+    }
+    const QByteArray full = serializeRecords(threeRecords());
+    struct Case {
+        const char *what;
+        QByteArray data;
+        size_t records;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes", noise, parseRecords(noise).records.size()},
+        {"count -1 before two records", le32(-1) + serializeRecords({threeRecords()[0], threeRecords()[1]}).mid(4), 2},
+        {"record cut in the middle", full.left(full.size() - 3), 2},
+        {"trailing bytes", full + "xyz", 3},
+        {"three bytes", QByteArray("abc"), 0},
+    };
+    for (const Case &c : cases) {
+        for (const QString &f : QDir(dir).entryList(QDir::Files | QDir::System))
+            QFile::remove(dir + "/" + f);
+        ASSERT_TRUE(kltest::writeFile(path, c.data));
+        const RecordFile r = openRecordFile(path);
+        EXPECT_TRUE(r.damaged) << c.what;
+        EXPECT_TRUE(r.writable) << c.what;
+        EXPECT_EQ(r.records.size(), c.records) << c.what;
+        // The original, byte for byte, under a name with the time; the new file beside it.
+        ASSERT_FALSE(r.keptAs.isEmpty()) << c.what;
+        EXPECT_TRUE(QFileInfo(r.keptAs).fileName().startsWith("TestResult.damaged-")) << c.what;
+        EXPECT_EQ(QFileInfo(r.keptAs).absolutePath(), QFileInfo(path).absolutePath());
+        EXPECT_EQ(kltest::readFile(r.keptAs), c.data) << c.what;
+        EXPECT_EQ(kltest::readFile(path), serializeRecords(r.records)) << c.what;
+        // Opened again, the new file is whole and stays as it is.
+        const RecordFile again = openRecordFile(path);
+        EXPECT_FALSE(again.damaged) << c.what;
+        EXPECT_EQ(again.records.size(), c.records) << c.what;
+    }
+    // Two damaged files in the same second keep both originals.
+    ASSERT_TRUE(kltest::writeFile(path, QByteArray("ab")));
+    const QString first = openRecordFile(path).keptAs;
+    ASSERT_TRUE(kltest::writeFile(path, QByteArray("cd")));
+    const QString second = openRecordFile(path).keptAs;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(kltest::readFile(first), "ab");
+    EXPECT_EQ(kltest::readFile(second), "cd");
+}
+
+TEST(RecordFile, SomethingThatIsNoRegularFileIsMovedAsideUnread)
+{
+    // A FIFO would block the window for ever, /dev/zero would never end.
+    const QString dir = kltest::runFolder() + "/special";
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    const QString path = dir + "/TestResult.vwb";
+    for (int kind = 0; kind < 2; ++kind) {
+        QFile::remove(path);
+        if (kind == 0)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link("/dev/zero", path));
+        const RecordFile r = openRecordFile(path);
+        EXPECT_TRUE(r.damaged) << kind;
+        EXPECT_TRUE(r.records.empty()) << kind;
+        ASSERT_FALSE(r.keptAs.isEmpty()) << kind;
+        EXPECT_TRUE(QFileInfo(path).isFile()) << kind;
+        EXPECT_EQ(kltest::readFile(path), le32(0)) << kind;
+    }
+}
+
+TEST(RecordFile, AWholeFileIsReadAsItIs)
+{
+    const QString dir = kltest::runFolder() + "/whole";
+    QDir(dir).removeRecursively();
+    const QString path = dir + "/TestResult.vwb";
+    ASSERT_TRUE(kltest::writeFile(path, serializeRecords(threeRecords())));
+    const RecordFile r = openRecordFile(path);
+    EXPECT_FALSE(r.damaged);
+    EXPECT_EQ(r.records.size(), 3u);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 1);
 }
 
 TEST(RecordFile, BytesThatAreNotGbkSurviveAReadAndWrite)
@@ -156,7 +250,7 @@ TEST(RecordRows, DerivedCells)
     };
     for (const Case &c : cases) {
         const TableRow row = buildRow(7, rec("n", "定时", c.total, c.right, c.keys, c.seconds, "d"));
-        const auto &cells = row.cells;
+        const auto cells = rowCells(row);
         const QString what = QStringLiteral("%1/%2/%3/%4").arg(c.total, c.right, c.keys, c.seconds);
         EXPECT_EQ(cells[ColSeq], "7");
         EXPECT_EQ(cells[ColWrong], c.wrong ? QString(c.wrong) : no) << what.toStdString();
@@ -190,7 +284,7 @@ TEST(RecordRows, CompetitionResultIsAppendedAsTheLastRow)
     // total, right, wrong, accuracy, speed, seconds, keystrokes
     t.appendResult("Tavi", "定量", {"104", "100", "4", "96", "55", "109", "171"}, "2024/6/1 8:00:00");
     ASSERT_EQ(t.rowCount(), 4);
-    const auto &c = t.rows()[3].cells;
+    const auto c = rowCells(t.rows()[3]);
     EXPECT_EQ(c[ColSeq], "4");
     EXPECT_EQ(c[ColTotal], "104");
     EXPECT_EQ(c[ColRight], "100");
@@ -349,8 +443,9 @@ TEST(RecordExport, RichTextHeaderAndParagraphs)
     EXPECT_TRUE(rtf.contains("\\'b6\\'a8\\'ca\\'b1")); // 定时
     EXPECT_TRUE(rtf.trimmed().endsWith('}'));
 #ifdef KL_HAVE_RTF_READER
-    // Read back by the tutor's own rich-text reader, the export gives the text again.
-    EXPECT_EQ(kl::articles::documentText(rtf).trimmed(), text.trimmed());
+    // Read back by the tutor's own rich-text reader, the export gives the text again (with its
+    // line breaks as the article window takes them: one "\n" each).
+    EXPECT_EQ(kl::articles::documentText(rtf).trimmed(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
     const QString odd = QStringLiteral("a{b}\\c 😀\r\n");
     EXPECT_EQ(kl::articles::documentText(exportRtf(odd)).trimmed(), odd.trimmed());
 #endif

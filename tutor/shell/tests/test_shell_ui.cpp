@@ -256,3 +256,26 @@ TEST_F(ShellUi, HoverAndBodyMovesDriveThePictures)
     EXPECT_FALSE(w.findChild<QWidget *>("PImage6_2")->isVisible());
     EXPECT_EQ(hoveredTab, kNoTab);
 }
+
+TEST_F(ShellUi, MenuEntryHighlightGoesWithItsMenu)
+{
+    // The mouse that closes a menu (or the modal window a menu entry opens) may never move over
+    // the window again: closing the menu takes the highlight of its entry away.
+    Form3 host;
+    setMenuHost(&host);
+    TestWindow w(kForm5);
+    w.show();
+    for (bool options : {true, false}) {
+        QWidget *entry = w.findChild<QWidget *>(options ? "PLabel2" : "PLabel4");
+        QWidget *highlight = w.findChild<QWidget *>(options ? "PImage6_2" : "PImage6_3");
+        ASSERT_NE(entry, nullptr);
+        hover(entry);
+        ASSERT_TRUE(highlight->isVisible()) << options;
+        w.popupFrameMenu(options);
+        QMenu *menu = QApplication::activePopupWidget() ? qobject_cast<QMenu *>(QApplication::activePopupWidget()) : nullptr;
+        ASSERT_NE(menu, nullptr) << options;
+        menu->hide();
+        EXPECT_FALSE(highlight->isVisible()) << options;
+    }
+    setMenuHost(nullptr);
+}
