@@ -18,6 +18,19 @@ namespace {
 QTemporaryDir *g_runDir = nullptr;
 }
 
+#ifdef KL_LSAN_SUPPRESSIONS
+// The sanitizer build: what the tests report is read from the file, not from the environment,
+// so that a test run by hand reports exactly what ctest sees.
+extern "C" const char *__lsan_default_options()
+{
+    return "suppressions=" KL_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+extern "C" const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+#endif
+
 namespace kltest {
 
 QString runFolder()

@@ -18,8 +18,6 @@ void setDodown(const QString &value)
 {
     settings().writeSetting(QStringLiteral("downvarlo"), QStringLiteral("dodown"), value);
 }
-// Text before data mode is never longer than a few messages; anything beyond is noise.
-constexpr int kMaxPreData = 64 * 1024;
 } // namespace
 
 TransferClient::TransferClient(const QString &folder, QObject *parent)
@@ -121,7 +119,7 @@ void TransferClient::startTransfer(const InstallerDescription &d)
     dataMode_ = false;
     finished_ = false;
     requested_ = false;
-    pre_.clear();
+    pre_.reset();
 
     records_ = DownloadRecords::load(recordsPath());
     record_ = records_.find(d.name);
@@ -204,15 +202,10 @@ void TransferClient::onReadyRead()
         return;
     stallTimer_->start(stallTimeoutMs_);
     if (!dataMode_) {
-        pre_ += chunk;
-        const qsizetype at = pre_.indexOf(kData);
-        if (at < 0) {
-            if (pre_.size() > kMaxPreData)
-                pre_ = pre_.right(kData.size() - 1);
+        std::optional<QByteArray> rest = pre_.feed(chunk);
+        if (!rest)
             return;
-        }
-        chunk = pre_.mid(at + kData.size());
-        pre_.clear();
+        chunk = std::move(*rest);
         send(kData);
         dataMode_ = true;
         if (chunk.isEmpty())

@@ -7,6 +7,7 @@
 //   client "fffffff~-~" + position(10) + name(30)  send the file from that 1-based position
 //   server "ddddddd~-~"   client answers the same and takes every following byte as file data
 //   client "-------------~-"                     done, nothing to fetch, or leaving
+#include "DataMarker.h"
 #include "DownloadFiles.h"
 
 #include <QAbstractSocket>
@@ -28,7 +29,7 @@ public:
 
     static inline const QByteArray kHello = QByteArrayLiteral("varlosoft~-~");
     static inline const QByteArray kRequest = QByteArrayLiteral("fffffff~-~");
-    static inline const QByteArray kData = QByteArrayLiteral("ddddddd~-~");
+    static inline const QByteArray kData = DataMarkerScanner::kMarker;
     static inline const QByteArray kEnd = QByteArrayLiteral("-------------~-");
 
     void setConnectTimeoutMs(int ms) { connectTimeoutMs_ = ms; }
@@ -115,7 +116,7 @@ private:
     bool finished_ = false;
     bool dataMode_ = false;
     bool stopped_ = false;
-    QByteArray pre_; // text before data mode
+    DataMarkerScanner pre_; // text before data mode
     QFile *file_ = nullptr;
 };
 

@@ -3,27 +3,53 @@
 #include "FileUtil.h"
 #include "Paths.h"
 
-#include <QStringList>
+#include <QFile>
+
+#include <algorithm>
+#include <ctime>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <utility>
 
 namespace kl {
 
 namespace {
 
-// Splits the file into lines, keeping them as they are so that a write changes only its own
-// line and never drops hand edits or lines it does not understand.
-QStringList fileLines(const QString &path)
+// What identifies one version of the file without reading it.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+qint64 nanoseconds(const timespec &t)
 {
-    auto data = readWholeFile(path);
-    if (!data || data->isEmpty())
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+FileStamp stampOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    QString text = QString::fromUtf8(*data);
-    QStringList lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &l : lines)
-        if (l.endsWith('\r'))
-            l.chop(1);
-    return lines;
+    return {true, st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+// File times advance in clock ticks, not nanoseconds: a second change within the tick of the
+// first, keeping size and inode, would leave the stamp as it was. A stamp this recent is not
+// trusted alone; the contents are compared too.
+bool isRecent(const FileStamp &stamp)
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    constexpr qint64 kTimestampSlackNs = 50'000'000;
+    return stamp.exists && std::max(stamp.modifiedNs, stamp.changedNs) + kTimestampSlackNs >= nanoseconds(now);
 }
 
 bool isSectionLine(const QString &line, QString *name)
@@ -36,26 +62,126 @@ bool isSectionLine(const QString &line, QString *name)
     return true;
 }
 
-// Key of a "key=value" line, or an empty string for any other line.
-QString keyOf(const QString &line, QString *value)
+bool isCommentOrBlank(const QString &line)
 {
     const QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(';') || t.startsWith('#'))
-        return {};
-    const qsizetype eq = line.indexOf('=');
-    if (eq <= 0)
-        return {};
-    if (value)
-        *value = line.mid(eq + 1);
-    return line.left(eq).trimmed();
+    return t.isEmpty() || t.startsWith(';') || t.startsWith('#');
+}
+
+QString folded(const QString &name)
+{
+    return name.toCaseFolded();
 }
 
 } // namespace
 
-IniSettingsStore::IniSettingsStore(const QString &app)
-    : path_(configHome() + '/' + app + '/' + app + QStringLiteral(".ini"))
+// The file's bytes as read, and where in them each key's value and each section's end lie.
+struct IniSettingsStore::Cache {
+    struct Value {
+        qsizetype begin = 0; // byte range of the value text in raw
+        qsizetype end = 0;
+        QString text; // unescaped
+    };
+    struct Section {
+        qsizetype insertAt = 0; // just after the last non-blank line of its last occurrence
+        bool lineEnded = true;  // that line has its line break
+        bool crlf = false;      // and it is "\r\n"
+    };
+    using Key = std::pair<QString, QString>; // folded section and key
+
+    std::mutex mutex;
+    bool loaded = false;
+    bool racy = false;
+    FileStamp stamp;
+    QByteArray raw;
+    std::map<Key, Value> values;
+    std::map<QString, Section> sections;
+
+    void parse(const QByteArray &bytes);
+    void refresh(const QString &path);
+    void shiftAfter(qsizetype pos, qsizetype delta);
+};
+
+void IniSettingsStore::Cache::parse(const QByteArray &bytes)
+{
+    raw = bytes;
+    values.clear();
+    sections.clear();
+    const char *d = raw.constData();
+    const qsizetype n = raw.size();
+    QString current; // lines before the first header belong to the section with no name
+    for (qsizetype pos = 0; pos < n;) {
+        const qsizetype nl = raw.indexOf('\n', pos);
+        const qsizetype lineEnd = nl < 0 ? n : nl;
+        const qsizetype next = nl < 0 ? n : nl + 1;
+        // the line break is "\n" with any carriage returns before it (files edited elsewhere)
+        qsizetype contentEnd = lineEnd;
+        while (contentEnd > pos && d[contentEnd - 1] == '\r')
+            --contentEnd;
+        const QString line = QString::fromUtf8(d + pos, contentEnd - pos);
+        QString name;
+        if (isSectionLine(line, &name)) {
+            current = folded(name);
+            sections[current] = {next, nl >= 0, contentEnd < lineEnd};
+        } else {
+            if (!line.trimmed().isEmpty())
+                sections[current] = {next, nl >= 0, contentEnd < lineEnd};
+            const char *eq = static_cast<const char *>(memchr(d + pos, '=', size_t(contentEnd - pos)));
+            if (eq && !isCommentOrBlank(line)) {
+                const qsizetype valueBegin = eq - d + 1;
+                const QString key = QString::fromUtf8(d + pos, valueBegin - 1 - pos).trimmed();
+                // the last occurrence wins, as for a reader that applies lines in order
+                if (!key.isEmpty())
+                    values[{current, folded(key)}] = {valueBegin, contentEnd,
+                        unescapeValue(QString::fromUtf8(d + valueBegin, contentEnd - valueBegin))};
+            }
+        }
+        pos = next;
+    }
+    loaded = true;
+}
+
+void IniSettingsStore::Cache::refresh(const QString &path)
+{
+    const FileStamp now = stampOf(path);
+    if (loaded && now == stamp && !racy)
+        return;
+    const QByteArray bytes = now.exists ? readWholeFile(path).value_or(QByteArray()) : QByteArray();
+    if (!loaded || bytes != raw)
+        parse(bytes);
+    stamp = now;
+    racy = isRecent(now);
+}
+
+// Moves every offset behind pos by delta, after bytes were inserted or removed there.
+void IniSettingsStore::Cache::shiftAfter(qsizetype pos, qsizetype delta)
+{
+    if (delta == 0)
+        return;
+    for (auto &[key, v] : values) {
+        if (v.begin > pos) {
+            v.begin += delta;
+            v.end += delta;
+        }
+    }
+    for (auto &[name, s] : sections)
+        if (s.insertAt > pos)
+            s.insertAt += delta;
+}
+
+IniSettingsStore::IniSettingsStore()
+    : cache_(std::make_unique<Cache>())
 {
 }
+
+IniSettingsStore::IniSettingsStore(const QString &app)
+    : path_(configHome() + '/' + app + '/' + app + QStringLiteral(".ini"))
+    , cache_(std::make_unique<Cache>())
+{
+}
+
+IniSettingsStore::IniSettingsStore(IniSettingsStore &&) noexcept = default;
+IniSettingsStore::~IniSettingsStore() = default;
 
 IniSettingsStore IniSettingsStore::atPath(const QString &path)
 {
@@ -104,60 +230,53 @@ QString IniSettingsStore::unescapeValue(const QString &v)
 
 QString IniSettingsStore::readSetting(const QString &section, const QString &key, const QString &def) const
 {
-    QString current;
-    QString found;
-    bool have = false;
-    for (const QString &line : fileLines(path_)) {
-        QString name;
-        if (isSectionLine(line, &name)) {
-            current = name;
-            continue;
-        }
-        QString value;
-        // The last occurrence wins, as it would for a reader that applies lines in order.
-        if (current.compare(section, Qt::CaseInsensitive) == 0 && keyOf(line, &value).compare(key, Qt::CaseInsensitive) == 0 &&
-            !keyOf(line, nullptr).isEmpty()) {
-            found = unescapeValue(value);
-            have = true;
-        }
-    }
-    return have ? found : def;
+    std::lock_guard lock(cache_->mutex);
+    cache_->refresh(path_);
+    const auto it = cache_->values.find({folded(section), folded(key)});
+    return it == cache_->values.end() ? def : it->second.text;
 }
 
 void IniSettingsStore::writeSetting(const QString &section, const QString &key, const QString &value)
 {
-    QStringList lines = fileLines(path_);
-    const QString newLine = key + '=' + escapeValue(value);
-    QString current;
-    qsizetype sectionEnd = -1; // index after the last line of the wanted section
-    qsizetype keyLine = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString name;
-        if (isSectionLine(lines[i], &name)) {
-            current = name;
-            if (current.compare(section, Qt::CaseInsensitive) == 0)
-                sectionEnd = i + 1;
-            continue;
-        }
-        if (current.compare(section, Qt::CaseInsensitive) == 0) {
-            if (!lines[i].trimmed().isEmpty())
-                sectionEnd = i + 1;
-            if (keyOf(lines[i], nullptr).compare(key, Qt::CaseInsensitive) == 0 && !keyOf(lines[i], nullptr).isEmpty())
-                keyLine = i;
-        }
-    }
-    if (keyLine >= 0) {
-        lines[keyLine] = newLine;
-    } else if (sectionEnd >= 0) {
-        lines.insert(sectionEnd, newLine);
+    std::lock_guard lock(cache_->mutex);
+    Cache &c = *cache_;
+    c.refresh(path_);
+    const Cache::Key id {folded(section), folded(key)};
+    const QByteArray text = escapeValue(value).toUtf8();
+    QByteArray raw = c.raw;
+    const auto found = c.values.find(id);
+    if (found != c.values.end()) {
+        if (found->second.text == value)
+            return; // already so: the file is left alone
+        // only the value's bytes change: the key as spelt in the file and the line break stay
+        raw.replace(found->second.begin, found->second.end - found->second.begin, text);
+    } else if (const auto s = c.sections.find(id.first); s != c.sections.end()) {
+        const QByteArray eol = s->second.crlf ? "\r\n" : "\n";
+        raw.insert(s->second.insertAt, (s->second.lineEnded ? QByteArray() : eol) + key.toUtf8() + '=' + text + eol);
     } else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append('[' + section + ']');
-        lines.append(newLine);
+        if (!raw.isEmpty() && !raw.endsWith('\n'))
+            raw += '\n';
+        // a blank line between sections, unless the file already ends with one
+        if (!raw.isEmpty() && !raw.endsWith("\n\n") && !raw.endsWith("\n\r\n"))
+            raw += '\n';
+        raw += '[' + section.toUtf8() + "]\n" + key.toUtf8() + '=' + text + '\n';
     }
     // A failed write leaves the old file untouched; the choice is simply not kept.
-    writeFileAtomically(path_, (lines.join('\n') + '\n').toUtf8());
+    if (!writeFileAtomically(path_, raw))
+        return;
+    if (found != c.values.end()) {
+        Cache::Value &v = found->second;
+        const qsizetype delta = text.size() - (v.end - v.begin);
+        v.end += delta;
+        v.text = value;
+        c.shiftAfter(v.begin, delta);
+        c.raw = std::move(raw);
+    } else {
+        // new lines: parsing again is simplest, and a key is added only once
+        c.parse(raw);
+    }
+    c.stamp = stampOf(path_);
+    c.racy = isRecent(c.stamp);
 }
 
 namespace {

@@ -1,8 +1,12 @@
 #pragma once
 // The tutor's per-user settings store: application, section, key, text value.
 // One INI file per application ($XDG_CONFIG_HOME/<app>/<app>.ini), one group per section.
-// Nothing is cached: every read looks at the file, every write replaces it atomically.
+// The file is parsed once and kept in memory; a read looks only at the file's status and parses
+// again when the file changed (an edit by hand is seen at the next read). A write changes the
+// bytes of its own line and nothing else, and replaces the file atomically.
 #include <QString>
+
+#include <memory>
 
 namespace kl {
 
@@ -19,6 +23,8 @@ public:
     explicit IniSettingsStore(const QString &app);
     // A store kept in an explicit file (tests, tools).
     static IniSettingsStore atPath(const QString &path);
+    IniSettingsStore(IniSettingsStore &&) noexcept;
+    ~IniSettingsStore() override;
 
     QString readSetting(const QString &section, const QString &key, const QString &def) const override;
     void writeSetting(const QString &section, const QString &key, const QString &value) override;
@@ -29,8 +35,10 @@ public:
     static QString unescapeValue(const QString &v);
 
 private:
-    IniSettingsStore() = default;
+    IniSettingsStore();
+    struct Cache;
     QString path_;
+    std::unique_ptr<Cache> cache_;
 };
 
 // The stores of the running program: the tutor's ("zorq") and the companion product's ("ostrel",

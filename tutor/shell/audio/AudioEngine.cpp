@@ -88,7 +88,8 @@ void Engine::setChannelHandler(int channel, std::function<void()> onFinished)
 
 void Engine::haltChannel(int channel)
 {
-    if (!ready_ || channel >= mixedChannels_)
+    // -1 would halt every channel: a voice that never spoke has no channel yet
+    if (!ready_ || channel < 0 || channel >= mixedChannels_)
         return;
     // The mixer reports a halt like an end; the generation moves on after it, so that report
     // (and one racing in from the audio thread) is recognised as stale and dropped.
@@ -116,6 +117,11 @@ bool Engine::playOnChannel(int channel, Mix_Chunk *chunk)
 void Engine::setMusicFinishedHandler(std::function<void()> onFinished)
 {
     musicHandler_ = std::move(onFinished);
+}
+
+void Engine::addCloseHandler(std::function<void()> release)
+{
+    closeHandlers_.push_back(std::move(release));
 }
 
 void Engine::forgetMusicEnd()
@@ -212,6 +218,8 @@ void Engine::run()
             idle_.notify_all();
     }
     lock.unlock();
+    for (const auto &release : closeHandlers_)
+        release();
     if (ready_) {
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HookMusicFinished(nullptr);
@@ -222,6 +230,8 @@ void Engine::run()
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    // SDL keeps per-thread data (its error text) that it frees by itself only for threads it made
+    SDL_TLSCleanup();
     ready_ = false;
     mixedChannels_ = 0;
     channelHandlers_.clear();

@@ -50,6 +50,10 @@ public:
     void setOutputMonitor(std::function<void(const int16_t *samples, int count)> monitor);
     int outputRate() const { return rate_.load(); }
 
+    // Worker only: release runs before the output closes at shutdown, to free what a player or
+    // voice still holds in the mixer (music, chunks); it stays registered for later starts.
+    void addCloseHandler(std::function<void()> release);
+
     // Closes the output and stops the worker (tests that read the written output, and exit).
     void shutdown();
 
@@ -79,6 +83,7 @@ private:
     int mixedChannels_ = 0;
     std::vector<std::function<void()>> channelHandlers_;
     std::function<void()> musicHandler_;
+    std::vector<std::function<void()>> closeHandlers_;
 
     // Shared with the audio thread.
     std::mutex channelMutex_;

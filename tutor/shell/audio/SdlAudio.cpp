@@ -98,6 +98,8 @@ void disposeChannelSound(std::shared_ptr<ChannelSound> s)
             Engine::instance().releaseChannel(s->channel);
         });
     } else {
+        // no worker runs (never started, or shut down): the chunk is only memory now
+        s->drop();
         e.releaseChannel(s->channel);
     }
 }
@@ -199,11 +201,21 @@ struct MusicStream {
             Mix_FreeMusic(music);
         music = nullptr;
     }
+    // The output closes: the synthesiser kept warm goes too (made again by the next MIDI piece).
+    void release()
+    {
+        free();
+        if (keepWarm)
+            Mix_FreeMusic(keepWarm);
+        keepWarm = nullptr;
+    }
 };
 
 MusicStream &musicStream()
 {
     static MusicStream s;
+    static const bool released = (Engine::instance().addCloseHandler([] { s.release(); }), true);
+    Q_UNUSED(released);
     return s;
 }
 

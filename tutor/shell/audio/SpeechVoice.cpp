@@ -53,7 +53,11 @@ struct SpeechOut {
 
 SpeechOut &speechOut()
 {
-    static SpeechOut out;
+    // Never destroyed: the output closes from the engine's own destructor at exit, after the
+    // statics made later than the engine are gone, and frees the pieces not yet played then.
+    static SpeechOut &out = *new SpeechOut;
+    static const bool released = (Engine::instance().addCloseHandler([] { out.clear(); }), true);
+    Q_UNUSED(released);
     return out;
 }
 
