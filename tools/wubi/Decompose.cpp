@@ -187,8 +187,11 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
     } else if (s == QLatin1String("szhh") && pick(u"日") && pick(u"曰")) {
         r = box.width() > box.height() * 1.8 ? pick(u"曰") : pick(u"日");
     } else if (s == QLatin1String("zn") && pick(u"又") && pick(u"厶")) {
-        // 厶 starts with a falling turn, 又 with a bar.
-        r = steep(firstDirection(m[strokes[0]])) ? pick(u"厶") : pick(u"又");
+        // 厶's first stroke falls to a corner and then rises to the right; 又's runs right and
+        // ends at its lowest point, bottom left.
+        const auto &first = m[strokes[0]];
+        const auto lowest = std::min_element(first.begin(), first.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        r = first.last().x() - lowest->x() > 60 ? pick(u"厶") : pick(u"又");
     } else if (s == QLatin1String("hz") && pick(u"七") && pick(u"匚")) {
         double barTop = -1e9;
         for (const QPointF &p : m[strokes[0]])

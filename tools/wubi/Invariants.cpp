@@ -248,10 +248,10 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
     if (fourRadicals && kind == SplitKind::Radicals && letters.size() == 4) {
         lo = -1;
         hi = n;
+        // every stroke after the third radical's may belong to one passed over (母's bar
+        // between the dots of 冫)
         for (int s : letters[2].strokes)
             lo = std::max(lo, s);
-        for (int s : letters[3].strokes)
-            hi = std::min(hi, s);
     }
     QList<int> missed;
     for (int s = 0; s < n; ++s)

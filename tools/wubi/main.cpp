@@ -342,9 +342,19 @@ int main(int argc, char **argv)
                     + faults.join(QStringLiteral("; ")) + '\n';
             }
         }
+        // Radicals past a key's ten icon cells are drawn with another cell's picture.
+        QMap<QString, int> borrowed;
+        for (const Split &s : d.splits)
+            for (const Part &p : s.parts)
+                if (p.radical && p.radical->index >= 10)
+                    borrowed[QString(p.letter) + p.radical->shape]++;
+        QStringList borrowedText;
+        for (auto it = borrowed.cbegin(); it != borrowed.cend(); ++it)
+            borrowedText << it.key() + ' ' + QString::number(it.value());
         std::printf("invariants %s: identification letters off the split %d of %d, stroke groups faulty %d, "
-                    "unsplit %d, faults among corrections %d\n",
-                    qPrintable(d.name), identWrong, identSplits, strokeFaulty, d.unsplit, corrected);
+                    "unsplit %d, faults among corrections %d, letters drawn with another radical's picture: %s\n",
+                    qPrintable(d.name), identWrong, identSplits, strokeFaulty, d.unsplit, corrected,
+                    borrowedText.isEmpty() ? "none" : qPrintable(borrowedText.join(QStringLiteral(", "))));
     }
     if (args.contains(QStringLiteral("faults"))) {
         QFile f(args.value(QStringLiteral("faults")));
