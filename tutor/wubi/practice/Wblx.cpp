@@ -7,6 +7,7 @@
 #include "Paths.h"
 #include "SettingsStore.h"
 #include "WubiInput.h"
+#include "WubiStatusMark.h"
 #ifdef KL_WUBI_HOLLOW
 #include "HollowChecker.h"
 #endif
@@ -273,6 +274,10 @@ void Wblx::buildControls()
         afterEvent();
     });
     text1_->raise();
+    // Which input the answer box gets, just right of it.
+    auto *mark = new WubiStatusMark(text1_->parentWidget());
+    mark->move(text1_->geometry().right() + 4, text1_->geometry().top());
+    mark->raise();
 
     picture7_ = new KeyboardPicture(panel);
     picture7_->setObjectName(QStringLiteral("Picture7"));
