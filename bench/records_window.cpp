@@ -1,19 +1,20 @@
 // records-window-bench: how long the competition records window takes with a long record file:
 // opening (reading and decoding the file, building the table and showing it), a sort by a
 // derived column (字/分) and by a stored text (测试日期), and closing (writing the file back).
-// Run with QT_QPA_PLATFORM=offscreen; the counts default to 10,000 and 100,000.
+// Run with QT_QPA_PLATFORM=offscreen; the counts default to 10,000 and 100,000. Times are
+// processor time of the window's thread, in milliseconds.
 #include "RecordTable.h"
 #include "Result.h"
 #include "TestRecords.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeView>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 using namespace kl;
 using namespace kl::competition;
@@ -47,9 +48,28 @@ std::vector<TestRecord> makeRecords(int n)
     return recs;
 }
 
-double ms(QElapsedTimer &t)
+// Processor time of this thread: on a machine shared with other work, wall time says more about
+// the neighbours than about the window. The window's work all runs on this thread.
+class CpuTimer
 {
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+public:
+    void start() { start_ = now(); }
+    void restart() { start_ = now(); }
+    double ms() const { return (now() - start_) * 1e3; }
+
+private:
+    static double now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+    }
+    double start_ = 0;
+};
+
+double ms(const CpuTimer &t)
+{
+    return t.ms();
 }
 
 } // namespace
@@ -71,8 +91,18 @@ int main(int argc, char **argv)
         if (!writeRecordFile(recordFilePath(), makeRecords(n)))
             return 1;
         const double mb = static_cast<double>(QFileInfo(recordFilePath()).size()) / (1024.0 * 1024.0);
-        QElapsedTimer t;
+        CpuTimer t;
+        // The parts without the window: reading the file, sorting the table.
         t.start();
+        RecordTable table;
+        table.load(readRecordFile(recordFilePath()));
+        const double read = ms(t);
+        SortState state;
+        t.restart();
+        table.sortBy(ColSpeed, state);
+        const double tableSort = ms(t);
+        std::printf("%9d records: file read %.1f ms, table sort by 字/分 %.1f ms\n", n, read, tableSort);
+        t.restart();
         auto *r = new Result;
         r->show();
         QApplication::processEvents();

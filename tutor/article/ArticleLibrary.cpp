@@ -147,7 +147,8 @@ ArticleFile loadArticleFile(const QString &path)
         out.problem = ArticleFileProblem::Unreadable;
         return out;
     }
-    const QByteArray bytes = f.read(kMaxArticleFileBytes + 1);
+    // A regular file of a known size below the cap: readAll allocates only what it holds.
+    const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         out.problem = ArticleFileProblem::Unreadable;
         return out;

@@ -48,6 +48,65 @@ float numericKey(const QString &text)
     return static_cast<float>(v);
 }
 
+// A stored number as the row rule reads it, without the copies of wholeNumber: digits with an
+// optional sign and spaces around them. Anything else goes the slow way.
+std::optional<qint64> quickNumber(const QString &text)
+{
+    qsizetype i = 0, n = text.size();
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
+    while (n > i && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    bool negative = false;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    if (i == n || n - i > 15)
+        return wholeNumber(text);
+    qint64 v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < '0' || c > '9')
+            return wholeNumber(text);
+        v = v * 10 + (c - '0');
+    }
+    return negative ? -v : v;
+}
+
+// The sort key of a cell as its text would give it, computed from the stored numbers.
+float sortKey(const TableRow &row, int column)
+{
+    constexpr float none = -std::numeric_limits<float>::infinity();
+    if (row.shown)
+        return numericKey(rowCell(row, column));
+    const auto &f = row.record.fields;
+    switch (column) {
+    case ColTotal:
+        return numericKey(f[FieldTotal]);
+    case ColRight:
+        return numericKey(f[FieldRight]);
+    case ColKeys:
+        return numericKey(f[FieldKeys]);
+    case ColSeconds:
+        return numericKey(f[FieldSeconds]);
+    case ColWrong: {
+        const auto total = quickNumber(f[FieldTotal]), right = quickNumber(f[FieldRight]);
+        return total && right ? static_cast<float>(*total - *right) : none;
+    }
+    case ColAccuracy: {
+        const auto total = quickNumber(f[FieldTotal]), right = quickNumber(f[FieldRight]);
+        return total && right && *total != 0 ? static_cast<float>(*right * 100 / *total) : none;
+    }
+    case ColSpeed: {
+        const auto right = quickNumber(f[FieldRight]), seconds = quickNumber(f[FieldSeconds]);
+        return right && seconds && *seconds != 0 ? static_cast<float>(*right * 60 / *seconds) : none;
+    }
+    default:
+        return numericKey(rowCell(row, column));
+    }
+}
+
 qint64 floorDiv(qint64 a, qint64 b)
 {
     qint64 q = a / b;
@@ -206,7 +265,7 @@ void RecordTable::appendResult(const QString &name, const QString &mode, const s
     c[ColKeysPerChar] = keysPerChar(figures[6], figures[0]);
     c[ColDate] = date;
     row.record = TestRecord::fromFields({name, mode, figures[0], figures[1], figures[6], figures[5], date});
-    row.shown = std::move(c);
+    row.shown = std::make_shared<const std::array<QString, kColumns>>(std::move(c));
     rows_.push_back(std::move(row));
 }
 
@@ -227,7 +286,7 @@ bool RecordTable::sortBy(int column, SortState &state)
     if (numericColumn(column)) {
         std::vector<float> keys(rows_.size());
         for (size_t i = 0; i < rows_.size(); ++i)
-            keys[i] = numericKey(rowCell(rows_[i], column));
+            keys[i] = sortKey(rows_[i], column);
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t a, size_t b) { return asc ? keys[a] < keys[b] : keys[a] > keys[b]; });
     } else {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -50,8 +51,8 @@ struct TableRow {
     int number = 0;    // 序号
     TestRecord record; // the seven stored texts (kept with the bytes they were read from)
     // The result just appended shows its figures as the article window computed them, until a
-    // sort rebuilds every row by the row rule.
-    std::optional<std::array<QString, kColumns>> shown;
+    // sort rebuilds every row by the row rule. Held apart so that the other rows stay small.
+    std::shared_ptr<const std::array<QString, kColumns>> shown;
 };
 
 // A cell of a row as the row rule builds it (derived columns computed from the stored texts).

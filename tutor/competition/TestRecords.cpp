@@ -79,8 +79,10 @@ ParsedRecords parseRecords(const QByteArray &data)
         out.complete = false;
         return out;
     }
-    // The count is not trusted for reserving: a damaged count would ask for gigabytes.
+    // The count is trusted for reserving only as far as the data could hold that many records
+    // (seven empty texts each): a damaged count would ask for gigabytes.
     int32_t promised = *count < 0 ? 0 : *count;
+    out.records.reserve(static_cast<size_t>(std::min<qint64>(promised, data.size() / (2 * kRecordFields))));
     for (int32_t i = 0; i < promised; ++i) {
         auto rec = readRecord(r, gbk);
         if (!rec) {
@@ -140,7 +142,8 @@ std::optional<QByteArray> readRegularFile(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray data = f.read(kMaxRecordFileBytes + 1);
+    // Size known and capped above: readAll allocates only what the file holds.
+    QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError || data.size() > kMaxRecordFileBytes)
         return std::nullopt;
     return data;
