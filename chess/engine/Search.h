@@ -1,7 +1,8 @@
 #pragma once
-// Fixed-depth search with the three-best random choice at the root. Every root move gets exactly
-// the score of a plain full-width negamax; inside a root move we prune with alpha-beta, whose
-// value is exact for a full window, so no result changes.
+// Fixed-depth search with the three-best random choice at the root. Up to the designed depth 4
+// every root move gets exactly the score of a plain full-width negamax; inside a root move we
+// prune with alpha-beta, whose value is exact for a full window, so no result changes. Deeper,
+// only the moves that can be chosen are scored exactly (the choice stays the same).
 #include "Evaluate.h"
 #include "MoveGen.h"
 

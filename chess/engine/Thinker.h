@@ -1,6 +1,7 @@
 #pragma once
-// The engine's worker thread. The window starts, polls, aborts and shuts it down; every shared
-// field is guarded by one mutex. The idle worker sleeps on a condition variable instead of polling.
+// The engine's worker thread. The window starts, aborts and shuts it down and reads progress and
+// the result, when told by the notifier that they changed; every shared field is guarded by one
+// mutex. The idle worker sleeps on a condition variable instead of polling.
 #include "Evaluate.h"
 #include "Search.h"
 

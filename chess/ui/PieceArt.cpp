@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-#include <QApplication>
 
 namespace bw {
 
@@ -72,15 +71,6 @@ QPixmap drawPiece(int kind, int devicePixels, qreal dpr)
     return pm;
 }
 
-const QPixmap &piecePixmap(int kind)
-{
-    static QPixmap cache[14];
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    if (cache[kind].isNull())
-        cache[kind] = drawPiece(kind, qRound(32 * dpr), dpr);
-    return cache[kind];
-}
-
 void paintButtonIcon(QPainter &p, ButtonIcon which, qreal side)
 {
     p.save();
@@ -122,16 +112,6 @@ void paintButtonIcon(QPainter &p, ButtonIcon which, qreal side)
         break;
     }
     p.restore();
-}
-
-QPixmap buttonIconPixmap(ButtonIcon which, int size, qreal dpr)
-{
-    QPixmap pm(QSize(size, size) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    paintButtonIcon(p, which, size);
-    return pm;
 }
 
 QIcon gameIcon()
@@ -194,17 +174,6 @@ void paintEmptyBoard(QPainter &p)
     p.drawText(QRectF(band.left() + 136, band.top(), 136, band.height()), Qt::AlignCenter,
                QStringLiteral("汉  界"));
     p.restore();
-}
-
-const QImage &emptyBoardImage()
-{
-    static QImage img;
-    if (!img.isNull())
-        return img;
-    img = QImage(BoardWidth, BoardHeight, QImage::Format_RGB32);
-    QPainter p(&img);
-    paintEmptyBoard(p);
-    return img;
 }
 
 } // namespace bw

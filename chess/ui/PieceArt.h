@@ -9,24 +9,18 @@ class QPainter;
 
 namespace bw {
 
-// A disc (red or black) with the piece's character in white, for kinds 0..13; `size` logical
-// pixels drawn at `dpr` device pixels each.
-QPixmap drawPiece(int kind, int size, qreal dpr);
-// The 32 x 32 disc at the screen's pixel ratio, cached.
-const QPixmap &piecePixmap(int kind);
+// A disc (red or black) with the piece's character in white, for kinds 0..13, drawn into
+// `devicePixels` square pixels (the pixmap carries `dpr`).
+QPixmap drawPiece(int kind, int devicePixels, qreal dpr);
 
 enum class ButtonIcon { LeftArrow, RightArrow, Computer, Cross };
 // Paints an icon into a square of `side` pixels with its top-left at the painter's origin.
 void paintButtonIcon(QPainter &p, ButtonIcon which, qreal side);
-QPixmap buttonIconPixmap(ButtonIcon which, int size = 16, qreal dpr = 1.0);
 
 QIcon gameIcon();
 
 // Paints the empty board (306 x 340 logical pixels, the lines as the game always drew them)
 // with the painter's current transform. The river text is drawn upright whatever the view.
 void paintEmptyBoard(QPainter &p);
-
-// The empty board at its designed 306 x 340 pixels, drawn once.
-const QImage &emptyBoardImage();
 
 } // namespace bw
