@@ -1,4 +1,5 @@
 #include "GameWindow.h"
+#include "QtTranslations.h"
 
 #include <QApplication>
 
@@ -6,6 +7,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("boardwise"));
+    kl::installQtTranslations(app);
     bw::GameWindow w;
     w.show();
     return app.exec();
