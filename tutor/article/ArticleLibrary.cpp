@@ -5,6 +5,9 @@
 #include "RtfReader.h"
 #include "TextCodec.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace kl::articles {
 
 const QStringList &menuCaptions()
@@ -188,6 +191,17 @@ BookChoice parseBookName(const QString &bookname)
     c.kind = BookChoice::File;
     c.path = bookname;
     return c;
+}
+
+QString customArticleFolder(const QString &bookname, const QString &fallback)
+{
+    const BookChoice c = parseBookName(bookname);
+    if (c.kind != BookChoice::File || c.path.isEmpty())
+        return fallback;
+    const QFileInfo file(c.path);
+    if (!file.isAbsolute() || !file.absoluteDir().exists())
+        return fallback;
+    return file.absolutePath();
 }
 
 int menuIndexOfCaption(const QString &caption)
