@@ -6,6 +6,7 @@
 #include "Form5.h"
 #include "Form6.h"
 #include "Form7.h"
+#include "QtTranslations.h"
 #include "TutorApp.h"
 #include "Wblx.h"
 #include "WindowManager.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     kl::prepareApplication();
     QApplication app(argc, argv);
     kl::styleApplication(app);
+    kl::installQtTranslations(app);
     kl::installStartupTrace(app);
 
     auto &windows = kl::WindowManager::instance();

@@ -2,10 +2,15 @@
 #include "Clock.h"
 #include "FileUtil.h"
 #include "Paths.h"
+#include "QtTranslations.h"
 #include "TestSupport.h"
 #include "TextCodec.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTranslator>
 
 using namespace kl;
 
@@ -130,4 +135,25 @@ TEST(Clock, ManualClockMovesOnlyWhenTold)
     EXPECT_EQ(c.nowMs(), 150);
     const auto a = SteadyClock::instance().nowMs();
     EXPECT_GE(SteadyClock::instance().nowMs(), a);
+}
+
+// Qt's Chinese catalogues turn the standard buttons of message boxes and file dialogs Chinese;
+// without them (an empty folder) the English texts stay and nothing fails.
+TEST(QtTranslations, StandardButtonsSpeakChineseWhenTheCataloguesAreThere)
+{
+    auto removeAll = [] {
+        for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    };
+    const QTemporaryDir empty;
+    EXPECT_EQ(installQtTranslations(*qApp, empty.path()), 0);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+
+    EXPECT_EQ(installQtTranslations(*qApp), 2);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("查找范围："));
+    removeAll();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }

@@ -250,6 +250,17 @@ BookChoice parseBookName(const QString &bookname)
     return c;
 }
 
+QString customArticleFolder(const QString &bookname, const QString &fallback)
+{
+    const BookChoice c = parseBookName(bookname);
+    if (c.kind != BookChoice::File || c.path.isEmpty())
+        return fallback;
+    const QFileInfo file(c.path);
+    if (!file.isAbsolute() || !file.absoluteDir().exists())
+        return fallback;
+    return file.absolutePath();
+}
+
 int menuIndexOfCaption(const QString &caption)
 {
     return static_cast<int>(menuCaptions().indexOf(caption));

@@ -75,6 +75,9 @@ struct BookChoice {
     QString path;        // File: full path of the user's file
 };
 BookChoice parseBookName(const QString &bookname);
+// Folder the file dialog for a text of one's own opens in: the folder of the last such text when
+// "bookname" names one and that folder still exists, otherwise `fallback`.
+QString customArticleFolder(const QString &bookname, const QString &fallback);
 
 inline constexpr int kBookCount = 4;
 // "bookname" value of book i ("围城", "窗外", "爱尔莎", "我们是").

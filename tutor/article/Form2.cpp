@@ -633,7 +633,10 @@ void Form2::chooseCustomArticle()
     if (fileChooser()) {
         path = fileChooser()(this);
     } else {
-        path = QFileDialog::getOpenFileName(this, QStringLiteral("自选文章"), programFolder() + QStringLiteral("/text/"),
+        const QString folder = articles::customArticleFolder(
+            settings().readSetting(QStringLiteral("form2"), QStringLiteral("bookname"), QString()),
+            programFolder() + QStringLiteral("/text/"));
+        path = QFileDialog::getOpenFileName(this, QStringLiteral("自选文章"), folder,
                                             QStringLiteral("文本文件(*.txt);;RTF文件(*.rtf);;All files(*.*)"));
     }
     if (path.isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kl;
@@ -261,6 +262,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{QStringLiteral("***"), BookChoice::Library, 0, 0},
                       ChoiceCase{QStringLiteral("/home/u/文章.txt"), BookChoice::File, 0, 0},
                       ChoiceCase{QStringLiteral("围城2"), BookChoice::File, 0, 0}));
+
+// The dialog for a text of one's own opens where the last one came from, while that folder exists.
+TEST(Articles, CustomArticleDialogStartsInTheLastTextsFolder)
+{
+    QTemporaryDir dir;
+    const QString fallback = QStringLiteral("/program/text/");
+    const QString mine = dir.path() + QStringLiteral("/我的文章.txt");
+    EXPECT_EQ(customArticleFolder(mine, fallback), dir.path());
+    EXPECT_EQ(customArticleFolder(dir.path() + QStringLiteral("/gone/a.txt"), fallback), fallback);
+    EXPECT_EQ(customArticleFolder(QStringLiteral("C:\\文章\\a.txt"), fallback), fallback);
+    EXPECT_EQ(customArticleFolder(QStringLiteral("围城"), fallback), fallback);
+    EXPECT_EQ(customArticleFolder(libraryValue(12), fallback), fallback);
+    EXPECT_EQ(customArticleFolder(QString(), fallback), fallback);
+}
 
 TEST(Articles, FiftyNumberedCaptionsAndValues)
 {
