@@ -434,7 +434,7 @@ void Form2Hints::showRule()
     if (!check1_->isChecked() || iconSheet_.isNull())
         return;
     for (const hints::PictureSlot &p : hints::radicalPictures(d.radicalCode, tables_.edition)) {
-        if (p.cell <= 0)
+        if (p.cell < 0)
             continue; // a key without an identification picture
         QLabel *im = image4_[static_cast<size_t>(p.slot)];
         im->setPixmap(iconSheet_.copy(wubi::radicalIconRect(p.cell)));

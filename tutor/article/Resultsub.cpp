@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -56,6 +57,18 @@ Resultsub::Resultsub(QWidget *parent) : QDialog(parent)
     f.setBold(true);
     label1_->setFont(f);
     label1_->setAttribute(Qt::WA_TranslucentBackground);
+
+    // A button as well as the close box: without a window manager's title bar (a kiosk, a bare X
+    // session) the close box is not there, and Enter or Esc should close the summary too.
+    auto *ok = new QPushButton(QStringLiteral("确定"), panel);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    ok->adjustSize();
+    const QSize b(std::max(ok->width(), 72), std::max(ok->height(), 26));
+    ok->setGeometry(panel->width() - b.width() - 12, panel->height() - b.height() - 10, b.width(), b.height());
+    ok->raise();
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void Resultsub::setSummary(const QString &text)

@@ -8,6 +8,8 @@
 #include "Shell.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace kl {
@@ -30,13 +32,32 @@ DownVarlo::DownVarlo(QWidget *parent)
     });
     connect(controller_, &DownloadController::pageWritten, this, [this](const QString &path) {
         pageWritten_ = true;
+        ownPage_.clear();
         pageView()->navigate(path);
+    });
+    connect(controller_, &DownloadController::pageUnwritable, this, [this](const QString &html) {
+        pageWritten_ = false;
+        ownPage_ = html;
+        if (isVisible())
+            pageView()->showHtml(ownPage_, programFolder());
     });
     connect(controller_, &DownloadController::captionChanged, this, [this](const QString &suffix) {
         captionSuffix_ = suffix;
         refreshCaption();
     });
-    connect(controller_, &DownloadController::runInstaller, this, [](const QString &path) { shell().openDocument(path); });
+    connect(controller_, &DownloadController::runInstaller, this, [this](const QString &path) {
+        const QString blocker = DownloadController::installerBlocker(path);
+        if (blocker.isEmpty()) {
+            shell().openDocument(path);
+            return;
+        }
+        // Say why nothing starts, and show the file where it lies so that the user can take it
+        // to a system that runs it.
+        showMessage(QStringLiteral("Keyloom——安装"),
+                    blocker + QStringLiteral("\n安装程序保存在：%1\n现在打开它所在的文件夹。").arg(QDir::toNativeSeparators(path)),
+                    MessageIcon::Information, this);
+        shell().openDocument(QFileInfo(path).absolutePath());
+    });
     // the two small files are fetched as soon as the window exists, shown or not
     controller_->begin();
 }
@@ -57,6 +78,8 @@ void DownVarlo::showEvent(QShowEvent *e)
     MainFrame::showEvent(e);
     if (pageWritten_ && pageView()->currentAddress() != controller_->pagePath())
         pageView()->navigate(controller_->pagePath());
+    else if (!pageWritten_ && !ownPage_.isEmpty())
+        pageView()->showHtml(ownPage_, programFolder());
 }
 
 void DownVarlo::closeEvent(QCloseEvent *e)

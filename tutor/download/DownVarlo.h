@@ -33,6 +33,7 @@ private:
     QString captionSuffix_;
     bool ending_ = false;
     bool pageWritten_ = false;
+    QString ownPage_; // our page when none could be written to the download folder
 };
 
 } // namespace kl

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace kl {
@@ -45,11 +46,13 @@ DownloadController::DownloadController(const QString &folder, const QString &pag
         addressFailed_ = true;
         const bool wanted = pendingStart_;
         pendingStart_ = false;
-        if (wanted || action_ == Action::None || action_ == Action::Notice || action_ == Action::Start || action_ == Action::Checking)
+        if (wanted || action_ == Action::None || action_ == Action::Notice || action_ == Action::Retry || action_ == Action::Start
+            || action_ == Action::Checking)
             notice(page::failure(QStringLiteral("无法取得下载服务器的地址：") + why));
     });
     connect(descriptionFetcher_, &FileFetcher::failed, this, [this](const QString &why) {
         notice(page::failure(QStringLiteral("无法取得安装文件的说明：") + why));
+        showKept();
         writePage();
     });
 
@@ -76,8 +79,12 @@ DownloadController::DownloadController(const QString &folder, const QString &pag
     });
     connect(client_, &TransferClient::connectionError, this, [this](const QString &description, int number) {
         notice(page::connectionError(description, number));
+        showKept();
     });
-    connect(client_, &TransferClient::failed, this, [this](const QString &text) { notice(page::failure(text)); });
+    connect(client_, &TransferClient::failed, this, [this](const QString &text) {
+        notice(page::failure(text));
+        showKept();
+    });
 }
 
 DownloadController::~DownloadController() = default;
@@ -103,9 +110,34 @@ QString DownloadController::pagePath() const
     return folder_ + QLatin1Char('/') + kPageFile;
 }
 
+QString DownloadController::folderProblem() const
+{
+    const QFileInfo fi(folder_);
+    const QString where = QDir::toNativeSeparators(folder_);
+    if (fi.exists() && !fi.isDir())
+        return QStringLiteral("下载文件夹 %1 的位置上是一个同名的文件，无法保存下载的文件。请把这个文件移走或改名，再打开本页。").arg(where);
+    if (!fi.isDir())
+        return QStringLiteral("无法建立下载文件夹 %1，请检查它所在的文件夹。").arg(where);
+    if (!fi.isWritable())
+        return QStringLiteral("下载文件夹 %1 不能写入，请检查它的权限。").arg(where);
+    return QString();
+}
+
 void DownloadController::begin()
 {
+    // Nothing can be fetched into a folder that cannot take files: say why, once, and stop.
+    const QString problem = folderProblem();
+    if (!problem.isEmpty()) {
+        setAction(Action::Notice, page::failure(problem));
+        writePage();
+        return;
+    }
     fetchAddress();
+    fetchDescription();
+}
+
+void DownloadController::fetchDescription()
+{
     descriptionFetcher_->fetch(settings().readSetting(kSection, kDescriptionKey, defaultDescriptionUrl()),
                                folder_ + QLatin1Char('/') + kDescriptionFile);
 }
@@ -114,6 +146,22 @@ void DownloadController::fetchAddress()
 {
     addressFailed_ = false;
     addressFetcher_->fetch(settings().readSetting(kSection, kAddressKey, defaultAddressUrl()), folder_ + QLatin1Char('/') + kAddressFile);
+}
+
+QString DownloadController::installerBlocker(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("找不到安装程序文件 %1。").arg(QDir::toNativeSeparators(path));
+    const QByteArray head = f.read(4);
+    if (head == QByteArrayLiteral("\x7f" "ELF") || head.startsWith("#!"))
+        return QString(); // a program of this system: it is started as it is
+    if (head.startsWith("MZ") && !QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty())
+        return QString();
+    if (head.startsWith("MZ"))
+        return QStringLiteral("安装程序 %1 是 Windows 程序，本系统不能直接运行它（装上 Wine 之后才可以）。")
+            .arg(QFileInfo(path).fileName());
+    return QStringLiteral("%1 不是本系统能运行的程序。").arg(QFileInfo(path).fileName());
 }
 
 bool DownloadController::companionInstalled()
@@ -131,6 +179,7 @@ void DownloadController::setAction(Action a, const QString &notice)
     case Action::Checking: actionHtml_ = page::checking(); break;
     case Action::Installing: actionHtml_ = page::installing(); break;
     case Action::Done: actionHtml_ = page::done(folder_ + QLatin1Char('/') + kInstallerName); break;
+    case Action::Retry:
     case Action::Notice:
     case Action::None: actionHtml_ = notice; break;
     }
@@ -156,8 +205,41 @@ void DownloadController::notice(const QString &html)
         action_ = Action::Start;
         actionHtml_ = html + QStringLiteral("<br>") + page::startButton();
     } else {
-        setAction(Action::Notice, html);
+        // nothing to download without a description: offer to fetch it again
+        action_ = Action::Retry;
+        actionHtml_ = html + QStringLiteral("<br>") + page::retryButton();
     }
+    putAction();
+}
+
+std::optional<DownloadRecord> DownloadController::keptPart() const
+{
+    // What a broken-off transfer left: a record that agrees with its ".tmp" file.
+    const DownloadRecords records = DownloadRecords::load(client_->recordsPath());
+    for (int i = 0; i < records.count(); ++i) {
+        const DownloadRecord &r = records.at(i);
+        if (desc_ && r.name.compare(desc_->name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!isSafeFileName(r.name) || r.size < 1 || r.position < 1 || r.position >= r.size)
+            continue;
+        if (QFileInfo(client_->tmpPath(r.name)).size() == r.position)
+            return r;
+    }
+    return std::nullopt;
+}
+
+void DownloadController::showKept()
+{
+    if (client_->transferring() || action_ == Action::Install || action_ == Action::Done)
+        return;
+    const std::optional<DownloadRecord> kept = keptPart();
+    if (!kept)
+        return;
+    width_ = page::progressWidth(kept->position, kept->size);
+    emit anchorChanged(1, page::progressImage(width_));
+    emit anchorChanged(2, page::percentText(width_));
+    actionHtml_ += QStringLiteral(R"(<br><font color="#000000" size="2">已下载的 %1 KB 保存在本机，再次下载时从中断处接着下载。</font>)")
+                       .arg(page::thousands(kept->position / 1024));
     putAction();
 }
 
@@ -166,10 +248,19 @@ void DownloadController::writePage()
     const QString path = pagePath();
     QFile::remove(path);
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(toGbkLossy(page::buildPage(actionHtml_, width_, pageBase_)));
+    const QByteArray bytes = toGbkLossy(page::buildPage(actionHtml_, width_, pageBase_));
+    const bool written = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     f.close();
-    emit pageWritten(path);
+    if (written) {
+        emit pageWritten(path);
+        return;
+    }
+    // A page that is not there would show the browser's own "file not found".
+    QString html = actionHtml_;
+    const QString problem = folderProblem();
+    if (!problem.isEmpty() && !html.contains(problem.toHtmlEscaped()))
+        html = page::failure(problem);
+    emit pageUnwritable(page::buildPage(html, width_, pageBase_));
 }
 
 void DownloadController::addressArrived(qint64 count)
@@ -308,6 +399,13 @@ void DownloadController::pageButton()
         putAction();
         break;
     }
+    case Action::Retry:
+        setAction(Action::Checking);
+        putAction();
+        if (addressFailed_ || !client_->hasServer())
+            fetchAddress();
+        fetchDescription();
+        break;
     default:
         break;
     }

@@ -16,7 +16,7 @@ class TransferClient;
 class DownloadController : public QObject {
     Q_OBJECT
 public:
-    enum class Action { None, Start, Install, Checking, Installing, Done, Notice };
+    enum class Action { None, Start, Install, Checking, Installing, Done, Notice, Retry };
 
     // `folder`: where the page's files are written (a user folder, never the program folder);
     // `pageBase`: the folder holding the page's pictures and style sheet.
@@ -51,6 +51,13 @@ public:
     std::optional<InstallerDescription> description() const { return desc_; }
     TransferClient *client() const { return client_; }
 
+    // Why the download folder cannot hold the page and the files; empty when it can.
+    QString folderProblem() const;
+
+    // Why this system cannot run the installer at `path`; empty when it can (a program of this
+    // system, or a Windows installer with Wine at hand).
+    static QString installerBlocker(const QString &path);
+
     // The companion program is installed (its folder, from its own settings, holds varlosoft.exe).
     static bool companionInstalled();
 
@@ -64,6 +71,8 @@ signals:
     void captionChanged(const QString &suffix);
     // The user asked to install and the installer checked out.
     void runInstaller(const QString &path);
+    // The page could not be written to the folder: show this page of ours instead.
+    void pageUnwritable(const QString &html);
 
 private:
     void setAction(Action a, const QString &notice = QString());
@@ -72,7 +81,11 @@ private:
     void writePage();
     void requestTransfer();
     void fetchAddress();
+    void fetchDescription();
     void notice(const QString &html);
+    // Bar and percentage show what a broken-off transfer left in the folder.
+    void showKept();
+    std::optional<DownloadRecord> keptPart() const;
 
     QString folder_;
     QString pageBase_;

@@ -67,14 +67,47 @@ void FileFetcher::fetch(const QString &address, const QString &targetPath)
     });
 }
 
+namespace {
+
+// The system's own error texts are English ("Host ... not found"); the page speaks Chinese.
+QString errorText(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("找不到服务器，请检查网络连接");
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("服务器拒绝连接");
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("服务器断开了连接");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: return QStringLiteral("连接超时");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError: return QStringLiteral("网络不通，请检查网络连接");
+    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("安全连接失败");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError: return QStringLiteral("代理服务器出错");
+    case QNetworkReply::ContentNotFoundError: return QStringLiteral("服务器上没有这个文件");
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::AuthenticationRequiredError: return QStringLiteral("服务器拒绝访问");
+    case QNetworkReply::ProtocolUnknownError: return QStringLiteral("不支持的地址类型");
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError: return QStringLiteral("服务器暂时不能提供服务");
+    default: return QStringLiteral("网络错误（%1）").arg(static_cast<int>(e));
+    }
+}
+
+} // namespace
+
 void FileFetcher::done()
 {
     QNetworkReply *r = reply_;
     reply_ = nullptr;
     r->deleteLater();
     if (r->error() != QNetworkReply::NoError) {
-        const QString why = r->errorString();
-        emit failed(QStringLiteral("无法取得 %1（%2）").arg(address_, why));
+        emit failed(QStringLiteral("%1（%2）").arg(errorText(r->error()), address_));
         return;
     }
     const QByteArray data = r->read(maxBytes_ + 1);

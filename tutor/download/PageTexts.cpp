@@ -15,6 +15,11 @@ QString installButton()
     return QStringLiteral(R"(<input type="button" value="执行安装!" onmouseup=window.status="sorvandown";window.status="">)");
 }
 
+QString retryButton()
+{
+    return QStringLiteral(R"(<input type="button" value="重试" onmouseup=window.status="sorvandown";window.status="">)");
+}
+
 QString checking()
 {
     return QStringLiteral(R"(<font color="#0000FF" size="2">正在检查文件……</font>)");

@@ -9,6 +9,8 @@ constexpr int kFullWidth = 788; // width of the progress image at 100 %
 
 QString startButton();
 QString installButton();
+// Offered with an error that left nothing to download: fetches the two small files again.
+QString retryButton();
 QString checking();
 QString installing();
 // "done": the companion program is installed; `installerPath` is the installer in our folder.

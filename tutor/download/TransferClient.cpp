@@ -306,7 +306,7 @@ void TransferClient::onError(QAbstractSocket::SocketError e)
     case QAbstractSocket::HostNotFoundError: why = QStringLiteral("找不到下载服务器"); break;
     case QAbstractSocket::SocketTimeoutError: why = QStringLiteral("连接超时"); break;
     case QAbstractSocket::NetworkError: why = QStringLiteral("网络错误"); break;
-    default: why = socket_->errorString(); break;
+    default: why = QStringLiteral("网络错误"); break; // the system's text would be English
     }
     if (stopped_ || finished_)
         return;

@@ -127,7 +127,9 @@ void Form5::buildPanel()
     auto *frame = new QLabel(p);
     frame->setObjectName(QStringLiteral("Label3"));
     frame->setGeometry(pxRect(450, 480, 11325, 7575));
-    frame->setStyleSheet(QStringLiteral("QLabel { border: 1px solid rgb(128, 128, 128); background: transparent; }"));
+    // The white of the page is the frame's: the lines themselves are transparent, because each
+    // line's box overlaps the next one and an opaque box would cut the tails of g, y, p.
+    frame->setStyleSheet(QStringLiteral("QLabel { border: 1px solid rgb(128, 128, 128); background: white; }"));
     auto *rule = new QLabel(p);
     rule->setObjectName(QStringLiteral("Label2"));
     rule->setGeometry(pxRect(600, 480, 11055, 60));
@@ -147,7 +149,8 @@ void Form5::buildPanel()
     for (int i = 0; i < EnglishPage::kLines; ++i) {
         auto *model = new QLabel(p);
         model->setObjectName(QStringLiteral("RichTextBox1_%1").arg(i));
-        model->setGeometry(pxRect(585, 510 + 900 * i, 11100, 480));
+        // taller than designed, so that the text's own margins leave the descenders inside it
+        model->setGeometry(pxRect(585, 510 + 900 * i, 11100, 600));
         model->setFont(modelFont);
         model->setTextFormat(Qt::RichText);
         // the input lines start their text 2 px in; the model does the same
@@ -155,7 +158,7 @@ void Form5::buildPanel()
         model->setIndent(0);
         model->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         model->setAttribute(Qt::WA_TransparentForMouseEvents);
-        model->setStyleSheet(QStringLiteral("QLabel { background: white; }"));
+        model->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
         models_[static_cast<size_t>(i)] = model;
 
         auto *input = new QLineEdit(p);
@@ -164,7 +167,7 @@ void Form5::buildPanel()
         input->setFont(inputFont);
         input->setFrame(false);
         input->setTextMargins(0, 0, 0, 0);
-        input->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: rgb(0, 0, 255); padding: 0px; border: none; }"));
+        input->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: rgb(0, 0, 255); padding: 0px; border: none; }"));
         input->setMaxLength(EnglishPage::kLineChars);
         input->setContextMenuPolicy(Qt::NoContextMenu);
         input->setDragEnabled(false);

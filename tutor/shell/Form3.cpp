@@ -9,6 +9,7 @@
 #include "Shell.h"
 #include "SingleInstance.h"
 #include "MainFrame.h"
+#include "QuitSignals.h"
 #include "WindowManager.h"
 
 #include <QAction>
@@ -148,6 +149,7 @@ int startTutor()
     }
     competitionMode = false;
     testFigures.fill(QString());
+    QuitSignals quitSignals;
     Form3 host;
     setMenuHost(&host);
     host.load();

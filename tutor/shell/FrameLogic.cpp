@@ -83,6 +83,13 @@ MousePageGeometry mousePageGeometry(int W, int H)
         viewHeight = viewWidth * 22 / 30;
         viewTop = g.picture.height() + 360 - viewHeight;
     }
+    // A picture taller than the view would show an empty white band above the bottom-aligned
+    // view; the view then starts at the picture's top and reaches just as far down (the page
+    // keeps its proportions inside it and fills the rest with its own background).
+    if (viewTop > 0) {
+        viewHeight += viewTop;
+        viewTop = 0;
+    }
     g.view = QRect(-180, viewTop, viewWidth, viewHeight);
     return g;
 }

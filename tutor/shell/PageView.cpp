@@ -6,11 +6,18 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+QT_BEGIN_NAMESPACE
+// Exported by Qt GUI; the browser engine uses the same pair to find the context it shares.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+QT_END_NAMESPACE
 
 namespace kl {
 
@@ -68,6 +75,13 @@ public:
         emit loadFinished(true);
     }
     QString currentAddress() const override { return address_; }
+    void showHtml(const QString &html, const QString &baseFolder) override
+    {
+        address_.clear();
+        browser_->document()->setBaseUrl(QUrl::fromLocalFile(baseFolder + QLatin1Char('/')));
+        browser_->setHtml(html);
+        emit loadFinished(true);
+    }
     QWidget *mouseTarget() override { return browser_->viewport(); }
 
 private:
@@ -88,6 +102,17 @@ PageView *createBrowserPageView(QWidget *parent)
     // a web page never maps the engine (nor the GL stack it pulls in).
     using Factory = PageView *(*)(QWidget *);
     static Factory factory = [] () -> Factory {
+        // The engine shares its GL contexts with a global one. A tutor that started in a window
+        // without a page did not create it at start-up, to start light; the engine would crash
+        // on the missing context, so it is made now, before the engine loads.
+        if (!qt_gl_global_share_context()) {
+            auto *shared = new QOpenGLContext(QCoreApplication::instance());
+            if (shared->create()) {
+                qt_gl_set_global_share_context(shared);
+            } else {
+                delete shared;
+            }
+        }
         QStringList dirs = {QCoreApplication::applicationDirPath(), programFolder()};
         for (const QString &dir : dirs) {
             QLibrary lib(dir + QStringLiteral("/libkeyloom-browser.so"));

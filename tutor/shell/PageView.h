@@ -13,6 +13,9 @@ public:
     // Shows a page: "about:blank", a file path or a file:/http: address.
     virtual void navigate(const QString &address) = 0;
     virtual QString currentAddress() const = 0;
+    // Shows a page made by the program itself; relative references resolve against `baseFolder`.
+    // currentAddress() is then empty.
+    virtual void showHtml(const QString &html, const QString &baseFolder) = 0;
     // Runs a script in the page (browser views only).
     virtual void runJavaScript(const QString &script) { Q_UNUSED(script); }
     // The widget that receives the mouse (for frame hover handling).

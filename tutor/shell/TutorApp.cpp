@@ -28,15 +28,14 @@ bool startNeedsBrowser()
 
 void prepareApplication()
 {
-    // the browser engine of the mouse-practice and download pages shares its GL contexts
     // A start window that shows a web page loads the browser engine at once; it wants its GL
     // contexts shared, which has to be said before the application exists. Other windows start
     // without the engine and the GL stack it brings.
     if (startNeedsBrowser()) {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     } else {
-        // Should a page be opened later, the engine renders in software: it cannot join GL
-        // contexts that were never shared, and our simple pages never miss the GPU.
+        // Should a page be opened later, the engine renders in software (our simple pages never
+        // miss the GPU) and gets its shared GL context only then (see createBrowserPageView).
         if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
             qputenv("QT_QUICK_BACKEND", "software");
         const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

@@ -56,7 +56,7 @@ std::optional<QString> charRuleText(int n, CharClass c, bool identCode);
 // and ends the walk (cell 0, a key that is no identification key, shows no picture).
 struct PictureSlot {
     int slot;
-    int cell;   // icon sheet cell, 0 = no picture
+    int cell;   // icon sheet cell, -1 = no picture
 };
 QList<PictureSlot> radicalPictures(QStringView code, wubi::Edition e);
 

@@ -316,3 +316,23 @@ TEST_F(Controller, SpeedTickFillsTheAnchorsAndTheCaption)
     EXPECT_TRUE(c->closing());
     EXPECT_FALSE(c->closing());
 }
+
+TEST_F(Controller, AFileWhereTheFolderShouldBeGivesOurOwnPage)
+{
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(kltest::writeFile(folder, "not a folder"));
+    auto c = make();
+    EXPECT_TRUE(c->folderProblem().contains(QStringLiteral("同名的文件")));
+    QSignalSpy written(c.get(), &DownloadController::pageWritten);
+    QSignalSpy own(c.get(), &DownloadController::pageUnwritable);
+    c->begin();
+    ASSERT_EQ(own.count(), 1);
+    EXPECT_EQ(written.count(), 0);
+    const QString html = own.first().at(0).toString();
+    EXPECT_TRUE(html.contains(QStringLiteral("■下载文件夹"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QDir::toNativeSeparators(folder).toHtmlEscaped()));
+    // no fetch was started into the file; the file the user has is left as it is
+    QTest::qWait(200);
+    EXPECT_EQ(kltest::readFile(folder), QByteArray("not a folder"));
+    EXPECT_EQ(c->action(), Action::Notice);
+}

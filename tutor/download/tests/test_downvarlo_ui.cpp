@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "TransferClient.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -128,15 +129,55 @@ TEST_F(DownVarloUi, ClosingDuringATransferHidesSaysGoodbyeOnceAndEndsASecondLate
     EXPECT_TRUE(shellRec.opened.isEmpty());
 }
 
-TEST_F(DownVarloUi, InstallButtonOpensTheCheckedInstaller)
+TEST_F(DownVarloUi, InstallButtonRunsWhatThisSystemCanRunAndSaysWhyOtherwise)
 {
+    // no Wine on the path: a Windows installer cannot run here
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (kltest::runFolder() + QStringLiteral("/no-programs")).toUtf8());
+    struct Case {
+        QByteArray head;
+        bool runs;
+    };
+    for (const Case &c : {Case{"#!/bin/sh\n", true}, Case{"MZ", false}}) {
+        QDir(userFolder() + QStringLiteral("/download")).removeRecursively();
+        server.file.replace(0, c.head.size(), c.head);
+        QStringList messages;
+        setMessageHooks({[&messages](const QString &, const QString &m, MessageIcon) { messages << m; }, [this] { ++ends; }});
+        DownVarlo w;
+        QSignalSpy written(w.controller(), &DownloadController::pageWritten);
+        ASSERT_TRUE(written.wait(5000));
+        emit w.pageView()->statusTextChanged(QStringLiteral("sorvandown"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.controller()->action() == DownloadController::Action::Install; }, 10000));
+        EXPECT_TRUE(shellRec.opened.isEmpty());
+        emit w.pageView()->statusTextChanged(QStringLiteral("sorvandown"));
+        const QString installer = userFolder() + QStringLiteral("/download/varlosetup.exe");
+        if (c.runs) {
+            EXPECT_EQ(shellRec.opened, QStringList{installer});
+            EXPECT_TRUE(messages.isEmpty());
+        } else {
+            // the reason, where the file is, and its folder opened
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].contains(QStringLiteral("Windows 程序"))) << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(installer)));
+            EXPECT_EQ(shellRec.opened, QStringList{userFolder() + QStringLiteral("/download")});
+        }
+        EXPECT_TRUE(shellRec.started.isEmpty());
+        shellRec.opened.clear();
+    }
+    qputenv("PATH", path);
+}
+
+TEST_F(DownVarloUi, AFileWhereTheFolderShouldBeShowsOurMessageNotTheBrowsers)
+{
+    const QString folder = userFolder() + QStringLiteral("/download");
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(kltest::writeFile(folder, "x"));
     DownVarlo w;
-    QSignalSpy written(w.controller(), &DownloadController::pageWritten);
-    ASSERT_TRUE(written.wait(5000));
-    emit w.pageView()->statusTextChanged(QStringLiteral("sorvandown"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.controller()->action() == DownloadController::Action::Install; }, 10000));
-    EXPECT_TRUE(shellRec.opened.isEmpty());
-    emit w.pageView()->statusTextChanged(QStringLiteral("sorvandown"));
-    EXPECT_EQ(shellRec.opened, QStringList{userFolder() + QStringLiteral("/download/varlosetup.exe")});
-    EXPECT_TRUE(shellRec.started.isEmpty());
+    w.setAttribute(Qt::WA_DontShowOnScreen);
+    QSignalSpy loaded(w.pageView(), &PageView::loadFinished);
+    w.show();
+    // the opening page first, then ours in its place; nothing points at a missing file
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() >= 1 && w.pageView()->currentAddress().isEmpty(); }, 20000));
+    EXPECT_FALSE(QFileInfo(w.controller()->pagePath()).exists());
+    w.hide();
 }

@@ -178,6 +178,9 @@ void Engine::postMix(void *, uint8_t *stream, int len)
 
 bool Engine::openOutput()
 {
+    // SDL would otherwise take SIGINT and SIGTERM for its own quit event, which nobody reads
+    // here: the program could no longer be ended. The tutor handles both itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     Mix_Init(MIX_INIT_MID);

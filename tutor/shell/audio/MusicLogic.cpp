@@ -85,6 +85,19 @@ void MusicController::setPlaying(bool playing)
 
 void MusicController::playClicked()
 {
+    // With nothing opened yet in this run the entry would play nothing while the menu says the
+    // music plays: start a random piece of the song folder, as the automatic start does.
+    if (player_->fileName().isEmpty()) {
+        const QString song = pickSong();
+        if (song.isEmpty())
+            return; // no piece at all: the menu stays as it is
+        player_->setFileName(song);
+    }
+    replay();
+}
+
+void MusicController::replay()
+{
     player_->open();
     player_->rewind();
     player_->play();
@@ -141,7 +154,8 @@ void MusicController::closeMusic()
 
 void MusicController::restartMusic()
 {
-    playClicked();
+    // brings back what was playing; it never starts music the user did not ask for
+    replay();
 }
 
 void MusicController::shutdown()

@@ -39,6 +39,7 @@ public:
     void autoStartFired();
     bool autoStartPending() const { return timer_.isActive(); }
 
+    // "◎播　放": the last piece from its beginning, or a random piece when none was opened yet.
     void playClicked();
     void closeClicked();
     void volumeChosen(int level);
@@ -69,6 +70,7 @@ signals:
 
 private:
     void onCompleted();
+    void replay();
     void setPlaying(bool playing);
 
     SettingsStore &store_;

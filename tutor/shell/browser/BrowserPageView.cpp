@@ -45,12 +45,23 @@ public:
     void navigate(const QString &address) override
     {
         address_ = address;
+        html_.clear();
         if (!view_ && !isVisible())
             return; // shown later: showEvent loads the engine and the page
         ensureView();
         load();
     }
     QString currentAddress() const override { return address_; }
+    void showHtml(const QString &html, const QString &baseFolder) override
+    {
+        address_.clear();
+        html_ = html;
+        base_ = QUrl::fromLocalFile(baseFolder + QLatin1Char('/'));
+        if (!view_ && !isVisible())
+            return; // shown later
+        ensureView();
+        load();
+    }
     void runJavaScript(const QString &script) override
     {
         if (view_)
@@ -99,6 +110,10 @@ private:
     }
     void load()
     {
+        if (!html_.isNull()) {
+            view_->setHtml(html_, base_);
+            return;
+        }
         if (address_.isEmpty())
             return;
         if (address_ == QStringLiteral("about:blank"))
@@ -109,6 +124,8 @@ private:
 
     QWebEngineView *view_ = nullptr;
     QString address_;
+    QString html_; // a page of our own instead of an address
+    QUrl base_;
 };
 
 } // namespace

@@ -76,12 +76,18 @@ TEST(FrameLayout, ResizeRules)
 
 TEST(FrameLayout, MousePageKeepsItsProportions)
 {
-    // tall body: 30 : 22
-    MousePageGeometry tall = mousePageGeometry(19320, 15930);
-    EXPECT_EQ(tall.picture.size(), QSize(18960, 14630));
+    // tall body: 30 : 22, bottom-aligned with the picture
+    MousePageGeometry tall = mousePageGeometry(19320, 14500);
+    EXPECT_EQ(tall.picture.size(), QSize(18960, 13200));
     EXPECT_EQ(tall.view.width(), 19590);
     EXPECT_EQ(tall.view.height(), 19590 * 22 / 30);
-    EXPECT_EQ(tall.view.top(), 14630 + 360 - 19590 * 22 / 30);
+    EXPECT_EQ(tall.view.top(), 13200 + 360 - 19590 * 22 / 30);
+    EXPECT_LE(tall.view.top(), 0);
+    // a body taller still (1280 × 1024): no white band above the view, the same bottom edge
+    MousePageGeometry taller = mousePageGeometry(19320, 15930);
+    EXPECT_EQ(taller.picture.size(), QSize(18960, 14630));
+    EXPECT_EQ(taller.view.top(), 0);
+    EXPECT_EQ(taller.view.bottom(), 14630 + 360 - 1);
     // wide body: 30 : 21
     MousePageGeometry wide = mousePageGeometry(28920, 16770);
     EXPECT_LT(wide.picture.height() * 3, wide.picture.width() * 2);

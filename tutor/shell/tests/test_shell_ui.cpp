@@ -1,6 +1,8 @@
 #include "Form3.h"
 #include "MainFrame.h"
+#include "AudioEngine.h"
 #include "Messages.h"
+#include "QuitSignals.h"
 #include "SettingsStore.h"
 #include "Shell.h"
 #include "SingleInstance.h"
@@ -8,11 +10,19 @@
 #include "WindowManager.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <unistd.h>
 
 using namespace kl;
 
@@ -278,4 +288,67 @@ TEST_F(ShellUi, MenuEntryHighlightGoesWithItsMenu)
         EXPECT_FALSE(highlight->isVisible()) << options;
     }
     setMenuHost(nullptr);
+}
+
+// ---- ending on SIGTERM / SIGINT ----
+
+namespace {
+
+class ClosingWindow : public QWidget {
+public:
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        ++closes;
+        QWidget::closeEvent(e);
+    }
+};
+
+void (*currentHandler(int sig))(int)
+{
+    struct sigaction now {};
+    ::sigaction(sig, nullptr, &now);
+    return now.sa_handler;
+}
+
+} // namespace
+
+TEST(QuitSignals, EndTheProgramThroughItsWindowsEvenAfterTheSoundOutputOpened)
+{
+    // The sound output opens on first use; SDL must leave both signals alone when it does
+    // (its own handlers would turn them into quit events nobody reads).
+    ASSERT_FALSE(audio::Engine::instance().started());
+    for (const int sig : {SIGTERM, SIGINT})
+        ASSERT_EQ(currentHandler(sig), SIG_DFL) << sig;
+    std::atomic<bool> opened = false;
+    audio::Engine::instance().post([&opened](bool) { opened = true; });
+    ASSERT_TRUE(audio::Engine::instance().flush());
+    ASSERT_TRUE(opened.load());
+    for (const int sig : {SIGTERM, SIGINT})
+        EXPECT_EQ(currentHandler(sig), SIG_DFL) << sig;
+
+    for (const int sig : {SIGTERM, SIGINT}) {
+        QuitSignals quit;
+        ASSERT_NE(currentHandler(sig), SIG_DFL);
+        ClosingWindow window;
+        window.show();
+        QDialog modal(&window);
+        modal.setModal(true);
+        modal.show();
+        QSignalSpy received(&quit, &QuitSignals::received);
+        QTimer::singleShot(0, [sig] { ::kill(::getpid(), sig); });
+        QTimer lost; // the signal went nowhere
+        lost.setSingleShot(true);
+        QObject::connect(&lost, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        lost.start(5000);
+        EXPECT_EQ(QApplication::exec(), 0) << sig;
+        ASSERT_EQ(received.count(), 1) << sig;
+        EXPECT_EQ(received.at(0).at(0).toInt(), sig);
+        EXPECT_EQ(window.closes, 1) << sig;
+        EXPECT_FALSE(modal.isVisible()) << sig;
+    }
+    // Without the handler the default action is back.
+    EXPECT_EQ(currentHandler(SIGTERM), SIG_DFL);
 }

@@ -214,8 +214,10 @@ int identCodeCell(Edition e, QChar letter)
                                     135, 0, 0, 0, 174, 0, 192, 205, 213, 0, 0, 245};
     static const int cells98[25] = {0, 14, 0, 33, 45, 53, 66, 71, 83, 93, 101, 0, 0,
                                     135, 0, 0, 0, 175, 0, 192, 206, 213, 0, 0, 244};
+    // The built-in tables write 0 for "no picture"; 0 is also the cell of 工, so say -1.
     const int k = letter.unicode() - 'a';
-    return e == Edition::Wubi86 ? cells86[k] : cells98[k];
+    const int cell = e == Edition::Wubi86 ? cells86[k] : cells98[k];
+    return cell == 0 ? -1 : cell;
 }
 
 std::optional<QString> lookupWordCode(const CodeTables &tables, QStringView word)

@@ -86,8 +86,8 @@ QList<CodeElement> readCodeElements(QStringView code);
 // outside "a"–"y" or a digit outside 0–9.
 int radicalIconCell(QChar letter, int digit);
 
-// Built-in cell of RadicalIconSheet shown for an identification letter; 0 for keys that are not
-// identification keys, -1 for a letter outside "a"–"y".
+// Built-in cell of RadicalIconSheet shown for an identification letter; -1 for keys without an
+// identification picture and for a letter outside "a"–"y" (cell 0 is a real picture: 工).
 int identCodeCell(Edition e, QChar letter);
 
 // The whole entry (word followed by four letters) of a word of 2, 3 or 4 hanzi, or nothing.

@@ -202,7 +202,7 @@ void Form9::activated()
     }
     const QPixmap &sheet = sheets_[edition_ == wubi::Edition::Wubi98 ? 1 : 0];
     for (const hints::PictureSlot &p : x.icons) {
-        if (p.cell <= 0 || sheet.isNull())
+        if (p.cell < 0 || sheet.isNull())
             continue; // no picture for that key; the slot stays as it was
         QLabel *im = image2_[static_cast<size_t>(p.slot)];
         im->setPixmap(sheet.copy(wubi::radicalIconRect(p.cell)));

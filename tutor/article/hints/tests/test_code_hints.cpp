@@ -180,9 +180,11 @@ TEST(CodeHints, PicturesOfACode)
     EXPECT_TRUE(eq(radicalPictures(u"d1c0g", wubi::Edition::Wubi86), V{{0, 31}, {1, 20}, {2, 64}}));
     EXPECT_TRUE(eq(radicalPictures(u"d1c0g", wubi::Edition::Wubi98), V{{0, 31}, {1, 20}, {2, 66}}));
     EXPECT_TRUE(eq(radicalPictures(u"l0g0y1i0", wubi::Edition::Wubi86), V{{0, 110}, {1, 60}, {2, 241}, {3, 80}}));
-    // a key that is no identification key has no picture (cell 0); the walk ends there
+    // a key that is no identification key has no picture (cell -1); the walk ends there
     EXPECT_TRUE(eq(radicalPictures(u"s0s0y林", wubi::Edition::Wubi86), V{{0, 180}, {1, 180}, {2, 245}}));
-    EXPECT_TRUE(eq(radicalPictures(u"a0c", wubi::Edition::Wubi86), V{{0, 0}, {1, 0}}));
+    // 工 is cell 0, a picture like any other (左 = 工 ナ + identification of f)
+    EXPECT_TRUE(eq(radicalPictures(u"a0c", wubi::Edition::Wubi86), V{{0, 0}, {1, -1}}));
+    EXPECT_TRUE(eq(radicalPictures(u"d2a0f", wubi::Edition::Wubi86), V{{0, 32}, {1, 0}, {2, 52}}));
     // stops at the next hanzi; "z" is no code letter
     EXPECT_TRUE(eq(radicalPictures(u"k0中h0", wubi::Edition::Wubi86), V{{0, 100}}));
     EXPECT_TRUE(radicalPictures(u"z1", wubi::Edition::Wubi86).isEmpty());

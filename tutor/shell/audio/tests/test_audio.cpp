@@ -231,6 +231,41 @@ TEST_F(MusicControllerTest, PlayAndCloseEntriesSwapTheirStates)
     EXPECT_EQ(player->log.mid(4), (QStringList{"close", "open:a.mid", "prev", "play"}));
 }
 
+TEST_F(MusicControllerTest, PlayWithNothingOpenedStartsARandomPiece)
+{
+    makeSongs({"a.mid", "b.mid"});
+    controller->startUp(songDir);
+    nextRandom = 0.7;
+    controller->playClicked();
+    EXPECT_EQ(player->log, (QStringList{"open:b.mid", "prev", "play"}));
+    EXPECT_EQ(player->mode(), MusicPlayer::ModePlaying);
+    EXPECT_TRUE(controller->state().closeEnabled);
+    // played again after a close, the same piece comes back
+    controller->closeClicked();
+    nextRandom = 0.0;
+    controller->playClicked();
+    EXPECT_EQ(player->log.mid(3), (QStringList{"close", "open:b.mid", "prev", "play"}));
+}
+
+TEST_F(MusicControllerTest, PlayWithNoSongsLeavesTheMenuAsItIs)
+{
+    controller->startUp(songDir); // no such folder
+    controller->playClicked();
+    EXPECT_TRUE(player->log.isEmpty());
+    EXPECT_TRUE(controller->state().playEnabled);
+    EXPECT_FALSE(controller->state().closeEnabled);
+}
+
+TEST_F(MusicControllerTest, RestartAfterSpeechNeverStartsMusicOfItsOwn)
+{
+    makeSongs({"a.mid"});
+    controller->startUp(songDir);
+    controller->closeMusic();
+    controller->restartMusic();
+    EXPECT_NE(player->mode(), MusicPlayer::ModePlaying);
+    EXPECT_FALSE(player->log.contains("open:a.mid"));
+}
+
 TEST_F(MusicControllerTest, VolumeLevelsSendTheirWords)
 {
     controller->startUp(songDir);

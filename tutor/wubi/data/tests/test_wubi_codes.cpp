@@ -86,7 +86,9 @@ TEST(WubiCodes, IconCells)
     EXPECT_EQ(identCodeCell(Edition::Wubi86, QLatin1Char('g')), 64);
     EXPECT_EQ(identCodeCell(Edition::Wubi98, QLatin1Char('g')), 66);
     EXPECT_EQ(identCodeCell(Edition::Wubi98, QLatin1Char('y')), 244);
-    EXPECT_EQ(identCodeCell(Edition::Wubi86, QLatin1Char('a')), 0);
+    // keys without an identification picture say -1, never 0: cell 0 is the picture of 工
+    EXPECT_EQ(identCodeCell(Edition::Wubi86, QLatin1Char('a')), -1);
+    EXPECT_EQ(identCodeCell(Edition::Wubi98, QLatin1Char('c')), -1);
     EXPECT_EQ(identCodeCell(Edition::Wubi86, QLatin1Char('z')), -1);
 }
 

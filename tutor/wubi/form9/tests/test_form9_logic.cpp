@@ -9,7 +9,7 @@ using namespace kl::form9;
 
 namespace {
 
-const QString kTable = QStringLiteral("码d1c0g中k0h0k华w0x0f0j0人w0w0w0w0民n0a1人国l0g0y1i0一g0g0l0l0金q0q0q0q0八w3t2y6");
+const QString kTable = QStringLiteral("左d2a0f码d1c0g中k0h0k华w0x0f0j0人w0w0w0w0民n0a1人国l0g0y1i0一g0g0l0l0金q0q0q0q0八w3t2y6");
 
 } // namespace
 
@@ -65,6 +65,12 @@ TEST(Form9Logic, IconsOneperHanziAndTheIdentificationIconLast)
     EXPECT_EQ(ma.icons[1].cell, 20);
     EXPECT_EQ(ma.icons[2].cell, 64); // identification picture of g, last
     EXPECT_EQ(explain(QStringLiteral("码dcg"), kTable, wubi::Edition::Wubi98).icons[2].cell, 66);
+    // 工 is icon cell 0 and is shown like every other radical
+    const Explanation zuo = explain(QStringLiteral("左daf"), kTable, wubi::Edition::Wubi86);
+    ASSERT_EQ(zuo.icons.size(), 3);
+    EXPECT_EQ(zuo.icons[0].cell, 32);
+    EXPECT_EQ(zuo.icons[1].cell, 0);
+    EXPECT_EQ(zuo.icons[2].cell, 52);
 }
 
 TEST(Form9Logic, NoEditionMeansNoIconsAndNoRadicalClass)
