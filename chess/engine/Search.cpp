@@ -225,7 +225,15 @@ bool Engine::thinkBestOnly(int n, ThinkControl *control)
         order[i] = static_cast<uint8_t>(i);
     }
     s.maxDepth = depth;
-    std::stable_sort(order, order + n, [&shallow](uint8_t a, uint8_t b) { return shallow[a] > shallow[b]; });
+    // Best shallow score first, ties in generation order: a stable insertion sort, since the
+    // search allocates nothing (std::stable_sort would take a heap buffer).
+    for (int k = 1; k < n; ++k) {
+        const uint8_t key = order[k];
+        int j = k;
+        for (; j > 0 && shallow[order[j - 1]] < shallow[key]; --j)
+            order[j] = order[j - 1];
+        order[j] = key;
+    }
 
     auto ahead = [](int score, int index, const RootEntry &e) {
         return score > e.score || (score == e.score && index < e.index);
