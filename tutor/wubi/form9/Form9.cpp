@@ -1,8 +1,9 @@
 #include "Form9.h"
 
-#include "Form3.h"
 #include "FrameLogic.h"
 #include "Paths.h"
+#include "RadicalChart.h"
+#include "WubiLists.h"
 #include "SettingsStore.h"
 #include "WubiPictures.h"
 
@@ -10,9 +11,11 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <memory>
 
 namespace kl {
 
@@ -30,6 +33,61 @@ QString heiFamily()
             return f;
     return QString();
 }
+
+// The keyboard radical chart under the separator line: drawn here at the window's size rather than
+// shrunk from a picture, with a red edge on the keys that carry order marks.
+class RadicalChartView : public QWidget {
+public:
+    explicit RadicalChartView(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    void setEdition(std::optional<wubi::Edition> e)
+    {
+        art_.reset(e ? new wubi::RadicalChartArt(*e) : nullptr);
+        drawn_ = QPixmap();
+        update();
+    }
+    void setMarked(int key, bool on)
+    {
+        if (key < 0 || key >= 25 || marked_[static_cast<size_t>(key)] == on)
+            return;
+        marked_[static_cast<size_t>(key)] = on;
+        drawn_ = QPixmap();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (drawn_.isNull())
+            draw();
+        QPainter(this).drawPixmap(0, 0, drawn_);
+    }
+
+private:
+    void draw()
+    {
+        drawn_ = QPixmap(size());
+        drawn_.fill(Qt::transparent);
+        if (!art_ || art_->isNull())
+            return;
+        QPainter p(&drawn_);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-pos());
+        const QList<QRectF> faces = form9::chartFaces();
+        const wubi::KeyFaceStyle style = form9::chartStyle();
+        const wubi::Edition e = art_->edition();
+        for (int key = 0; key < 25; ++key) {
+            const wubi::KeyFace f = wubi::layoutKeyFace(faces[key], wubi::keyRadicalRange(e, key).size(),
+                                                        wubi::keyMnemonic(e, key), style);
+            art_->paintKey(p, key, f, style, marked_[static_cast<size_t>(key)]);
+        }
+        wubi::RadicalChartArt::paintPlainKey(p, faces[25], QStringLiteral("Z"), style);
+    }
+
+    std::unique_ptr<wubi::RadicalChartArt> art_;
+    std::array<bool, 25> marked_{};
+    QPixmap drawn_;
+};
 
 constexpr int kClientW = (11145 - 120) / kTwipsPerPixel;
 constexpr int kClientH = (7140 - 570) / kTwipsPerPixel;
@@ -111,10 +169,9 @@ Form9::Form9(QWidget *articleWindow)
     line6->setGeometry(px(840), px(2910) - 1, px(10320 - 840), 2);
     line6->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
 
-    image1_ = new QLabel(this);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setGeometry(pxRect(900, 2880 + 60, 9375, 3375));
-    image1_->setAlignment(Qt::AlignCenter);
+    chart_ = new RadicalChartView(this);
+    chart_->setObjectName(QStringLiteral("Image1"));
+    chart_->setGeometry(form9::chartArea().toAlignedRect());
 
     QFont markFont(hei);
     markFont.setPointSizeF(18);
@@ -126,7 +183,7 @@ Form9::Form9(QWidget *articleWindow)
         m->setAlignment(Qt::AlignCenter);
         m->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: transparent;"));
         m->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m->setGeometry(pxRect(form9::designedMarkRect(i)));
+        m->setGeometry(form9::markRect(i));
         label3_[static_cast<size_t>(i)] = m;
         auto *t = new QTimer(this);
         t->setObjectName(QStringLiteral("Timer1_%1").arg(i));
@@ -152,20 +209,19 @@ Form9::~Form9()
 
 void Form9::placeChart()
 {
-    QPixmap chart;
-    if (edition_ && menuHost())
-        chart = menuHost()->keyboardChart(*edition_ == wubi::Edition::Wubi86 ? 0 : 1);
-    if (chart.isNull())
-        return;
-    const QPixmap scaled = chart.scaled(image1_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    image1_->setPixmap(scaled);
-    // The marks sit on the keys of the chart as it is drawn.
-    const QPoint origin = image1_->pos() + QPoint((image1_->width() - scaled.width()) / 2, (image1_->height() - scaled.height()) / 2);
-    for (int i = 0; i < 26; ++i) {
-        const QRect key = form9::chartKeyRect(i, scaled.size());
-        if (!key.isEmpty())
-            label3_[static_cast<size_t>(i)]->setGeometry(key.translated(origin));
-    }
+    static_cast<RadicalChartView *>(chart_)->setEdition(edition_);
+}
+
+void Form9::showMark(int i, const QString &text)
+{
+    QLabel *mark = label3_[static_cast<size_t>(i)];
+    // As large as the key's header allows: several marks on one key share it.
+    QFont f = mark->font();
+    const int n = std::max(1, static_cast<int>(text.size()));
+    f.setPixelSize(std::max(8, std::min(mark->height(), mark->width() / n)));
+    mark->setFont(f);
+    mark->setText(text);
+    static_cast<RadicalChartView *>(chart_)->setMarked(i, !text.isEmpty());
 }
 
 void Form9::enableMarkTimer(int i)
@@ -217,7 +273,7 @@ void Form9::activated()
 void Form9::deactivated()
 {
     for (int i = 0; i < form9::kMarks; ++i) {
-        label3_[static_cast<size_t>(i)]->clear();
+        showMark(i, QString());
         timers_[static_cast<size_t>(i)]->stop();
         toggles_[static_cast<size_t>(i)] = 0;
         if (QLabel *l = articleLabel(QStringLiteral("Label1_%1").arg(i)))
@@ -234,12 +290,12 @@ void Form9::markTick(int i)
     QLabel *mark = label3_[static_cast<size_t>(i)];
     int &toggle = toggles_[static_cast<size_t>(i)];
     if (toggle != 0) {
-        mark->clear();
+        showMark(i, QString());
         toggle = 0;
         return;
     }
     const QLabel *src = articleLabel(QStringLiteral("Label1_%1").arg(i));
-    mark->setText(src ? src->text() : QString());
+    showMark(i, src ? src->text() : QString());
     mark->raise();
     toggle = form9::toggleValue(settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wbtxit"), QStringLiteral("0")));
 }

@@ -51,12 +51,14 @@ private:
     QLabel *articleLabel(const QString &name) const;
     void placeWindow();
     void placeChart();
+    void showMark(int i, const QString &text);
 
     QWidget *article_;
     std::optional<wubi::Edition> edition_;
     QString charTable_;
     QPixmap sheets_[2];
-    QLabel *label1_, *label2_, *label4_, *image1_;
+    QLabel *label1_, *label2_, *label4_;
+    QWidget *chart_;
     QPushButton *command1_;
     std::array<QLabel *, 4> image2_{};
     std::array<QLabel *, form9::kMarks> label3_{};

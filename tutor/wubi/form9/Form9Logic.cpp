@@ -2,6 +2,7 @@
 
 #include "WubiLists.h"
 
+#include <QList>
 #include <cstring>
 
 namespace kl::form9 {
@@ -57,28 +58,36 @@ Explanation explain(const QString &T, const QString &charTable, std::optional<wu
     return x;
 }
 
-QRect chartKeyRect(int i, const QSize &chartSize)
+QRectF chartArea()
 {
-    // The chart generator's layout: keys of 136 pixels with gaps of 8 and a margin of 12, the
-    // rows indented by a third and by one and a half keys.
-    constexpr int key = 136, gap = 8, margin = 12;
-    static const char *rows[3] = {"qwertyuiop", "asdfghjkl", "xcvbnm"};
-    constexpr int indent[3] = {0, key / 3, key * 2 / 3 + key / 2};
-    constexpr int designedWidth = margin * 2 + 10 * (key + gap) - gap;
-    if (i < 0 || i >= 26 || chartSize.isEmpty())
-        return {};
-    const char letter = static_cast<char>('a' + i);
-    for (int r = 0; r < 3; ++r) {
-        const char *p = std::strchr(rows[r], letter);
-        if (!p)
-            continue;
-        const int col = static_cast<int>(p - rows[r]);
-        // a chart drawn at another size is scaled evenly
-        const double s = chartSize.width() / double(designedWidth);
-        return QRect(qRound((margin + indent[r] + col * (key + gap)) * s), qRound((margin + r * (key + gap)) * s),
-                     qRound(key * s), qRound(key * s));
+    // Below the separator (y 193) to the foot of the 735 × 438 client area, edge to edge: every
+    // pixel of height goes to the radicals.
+    return QRectF(4, 197, 727, 238);
+}
+
+QList<QRectF> chartFaces()
+{
+    return wubi::keyboardFaces(chartArea(), 3);
+}
+
+wubi::KeyFaceStyle chartStyle()
+{
+    wubi::KeyFaceStyle s;
+    s.headerPx = 16;
+    s.letterPx = 13;
+    s.maxCell = 20;
+    return s;
+}
+
+QRect markRect(int i)
+{
+    if (i >= 0 && i < 26) {
+        // The header alone, whatever the key holds: the marks never cover a radical.
+        const wubi::KeyFace f = wubi::layoutKeyFace(chartFaces().at(i), 0, QString(), chartStyle());
+        return f.marks.toAlignedRect();
     }
-    return {};
+    const QRect t = designedMarkRect(i);
+    return t.isEmpty() ? QRect() : QRect(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15);
 }
 
 QRect designedMarkRect(int i)

@@ -3,6 +3,7 @@
 // over (kind, rule line, code text, icons), where the key marks sit on the keyboard chart, and
 // the blinking of the marks.
 #include "CodeHints.h"
+#include "KeyChartLayout.h"
 #include "WubiCodes.h"
 
 #include <QList>
@@ -27,11 +28,15 @@ Explanation explain(const QString &T, const QString &charTable, std::optional<wu
 
 // Key marks. Index i = letter − "a" for "a"–"z", then 26 ";", 27 ",", 28 ".", 29 "/".
 constexpr int kMarks = 30;
-// Box of key i on the keyboard chart picture, in the picture's pixels; empty for a key the chart
-// does not draw (z and the four punctuation keys). Follows the layout the chart generator draws.
-QRect chartKeyRect(int i, const QSize &chartSize);
-// The designed place of mark i in twips (the chart of the window design), used for keys the
-// chart does not draw.
+// The keyboard radical chart drawn below the separator line, in the window's pixels: its area,
+// the faces of its keys (index = letter − 'a', Z included) and how a key's contents are set.
+QRectF chartArea();
+QList<QRectF> chartFaces();
+wubi::KeyFaceStyle chartStyle();
+// Where mark i goes: the header of its key, beside the key's radicals; the designed place (in
+// pixels) for the punctuation keys, which the chart does not draw.
+QRect markRect(int i);
+// The designed place of mark i in twips (the chart of the window design).
 QRect designedMarkRect(int i);
 
 // The blink toggle a mark tick leaves behind: the value of "wbtxit"; 0 keeps the marks lit.

@@ -214,6 +214,22 @@ QRect keyRect(int key)
     return QRect(QPoint(a.left, kRowDrawTop[s.row]), QPoint(a.right - 1, kRowDrawTop[s.row] + 1199));
 }
 
+QRectF keyFaceRect(int key, QSizeF picture)
+{
+    const QRect t = keyRect(key);
+    if (t.isEmpty())
+        return {};
+    const double sx = picture.width() / kKeyboardTwips.width();
+    const double sy = picture.height() / kKeyboardTwips.height();
+    // the cap leaves a pixel and a half of the case showing on every side
+    return QRectF(t.x() * sx, t.y() * sy, t.width() * sx, t.height() * sy).adjusted(1.5, 1.5, -1.5, -1.5);
+}
+
+wubi::KeyFaceStyle keyboardKeyStyle()
+{
+    return wubi::KeyFaceStyle{}; // 15-pixel header, radicals of 14 to 22 pixels
+}
+
 QString keyLetter(int key)
 {
     return key >= 0 && key < kKeyCount ? QString(QChar(char16_t('A' + key))) : QString();

@@ -1,10 +1,12 @@
 #pragma once
 // Fixed tables of the Wubi practice window: lesson groups, zones, the clickable map of the keyboard
 // picture, bracket captions, hint and rule lines, and the choice of input method. No widgets.
+#include "KeyChartLayout.h"
 #include "WubiCodes.h"
 
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -68,6 +70,9 @@ int keyAt(int x, int y);
 QPoint keyHighlightPos(int key, bool forHint = false);
 // The key's outline on the picture (used for drawing it).
 QRect keyRect(int key);
+// The key cap as drawn on a picture of `picture` pixels, and how its radicals are set on it.
+QRectF keyFaceRect(int key, QSizeF picture);
+wubi::KeyFaceStyle keyboardKeyStyle();
 
 // --- Hints ---------------------------------------------------------------------------------------
 

@@ -2,7 +2,9 @@
 
 #include "FrameArt.h"
 #include "FrameLogic.h"
+#include "KeyChartLayout.h"
 #include "Paths.h"
+#include "RadicalChart.h"
 #include "WubiLists.h"
 #include "WubiPictures.h"
 
@@ -38,12 +40,6 @@ QFont bracketFont()
     f.setBold(true);
     return f;
 }
-
-// Zone tints of the keyboard: 横 竖 撇 点 折.
-const QColor kZoneTint[5] = {QColor(253, 226, 222), QColor(222, 242, 222), QColor(220, 232, 250), QColor(252, 243, 205),
-                             QColor(236, 226, 248)};
-const QColor kZoneEdge[5] = {QColor(196, 92, 82), QColor(70, 140, 80), QColor(70, 110, 180), QColor(186, 150, 40),
-                             QColor(128, 92, 170)};
 
 } // namespace
 
@@ -207,74 +203,17 @@ QPixmap KeyboardPicture::drawKeyboard(Edition e, QSize size)
     p.setBrush(caseGrad);
     p.drawRoundedRect(body, 8, 8);
 
-    const PictureCells sheet = radicalStripSheet(e);
-    const QString names = wubi::keyNameChars();
-    QFont letterFont(QStringLiteral("WenQuanYi Micro Hei"));
-    letterFont.setPixelSize(12);
-    letterFont.setBold(true);
-    QFont nameFont(QStringLiteral("AR PL UKai CN"));
-    nameFont.setPixelSize(14);
-    nameFont.setBold(true);
-
-    auto drawKeyCap = [&](const QRectF &r, const QColor &fill, const QColor &edge) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 40));
-        p.drawRoundedRect(r.translated(1.2, 1.6), 5, 5);
-        QLinearGradient kg(r.topLeft(), r.bottomLeft());
-        kg.setColorAt(0, fill.lighter(104));
-        kg.setColorAt(1, fill.darker(103));
-        p.setBrush(kg);
-        p.setPen(QPen(edge, 1));
-        p.drawRoundedRect(r, 5, 5);
-    };
-
+    const wubi::RadicalChartArt chartArt(e);
+    const wubi::KeyFaceStyle style = keyboardKeyStyle();
     for (int key = 0; key < kKeyCount; ++key) {
-        const int zone = zoneOfKey(key);
-        const QRectF r = toPx(keyRect(key)).adjusted(3, 3, -3, -3);
-        drawKeyCap(r, kZoneTint[zone], kZoneEdge[zone]);
-
-        p.setFont(letterFont);
-        p.setPen(QColor(30, 30, 30));
-        p.drawText(r.adjusted(4, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, keyLetter(key));
-        p.setFont(nameFont);
-        p.setPen(QColor(190, 20, 20));
-        p.drawText(r.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignTop, names.mid(key, 1));
-
-        // The key's radicals in a grid below the letter, as large as they fit.
-        const wubi::CellRange range = wubi::keyRadicalRange(e, key);
-        const int count = range.size();
-        if (count <= 0 || sheet.isNull())
-            continue;
-        const QRectF area = r.adjusted(3, 17, -3, -3);
-        double best = 0;
-        int cols = 1;
-        for (int c = 1; c <= count; ++c) {
-            const int rows = (count + c - 1) / c;
-            const double s = std::min(area.width() / c, area.height() / rows);
-            if (s > best) {
-                best = s;
-                cols = c;
-            }
-        }
-        const double cellSize = std::min(best, 22.0);
-        const int rows = (count + cols - 1) / cols;
-        const double x0 = area.left() + (area.width() - cols * cellSize) / 2;
-        const double y0 = area.top() + (area.height() - rows * cellSize) / 2;
-        for (int i = 0; i < count; ++i) {
-            const QImage img = sheet.inkCell(range.first + i - 1, QColor(20, 40, 120));
-            if (img.isNull())
-                continue;
-            const QRectF cell(x0 + (i % cols) * cellSize, y0 + (i / cols) * cellSize, cellSize, cellSize);
-            p.drawImage(cell.adjusted(0.3, 0.3, -0.3, -0.3), img);
-        }
+        const wubi::KeyFace face =
+            wubi::layoutKeyFace(keyFaceRect(key, size), wubi::keyRadicalRange(e, key).size(), wubi::keyMnemonic(e, key), style);
+        chartArt.paintKey(p, key, face, style);
     }
 
     // Z is no Wubi key: drawn plain so that the rows look like a keyboard.
-    const QRectF z = toPx(QRect(1065, 2400, 1095, 1200)).adjusted(3, 3, -3, -3);
-    drawKeyCap(z, QColor(236, 236, 232), QColor(160, 160, 150));
-    p.setFont(letterFont);
-    p.setPen(QColor(130, 130, 130));
-    p.drawText(z.adjusted(4, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Z"));
+    const QRectF z = toPx(QRect(1065, 2400, 1095, 1200)).adjusted(1.5, 1.5, -1.5, -1.5);
+    wubi::RadicalChartArt::paintPlainKey(p, z, QStringLiteral("Z"), style);
 
     // Zone legend in the free corner on the right of the bottom row.
     QFont legendFont(QStringLiteral("WenQuanYi Micro Hei"));
@@ -284,8 +223,8 @@ QPixmap KeyboardPicture::drawKeyboard(Edition e, QSize size)
     double ly = 2480 * sy;
     for (int zone = 0; zone < 5; ++zone) {
         const QRectF sw(lx, ly + 2, 10, 10);
-        p.setPen(QPen(kZoneEdge[zone], 1));
-        p.setBrush(kZoneTint[zone]);
+        p.setPen(QPen(wubi::zoneEdge(zone), 1));
+        p.setBrush(wubi::zoneTint(zone));
         p.drawRect(sw);
         p.setPen(QColor(40, 60, 56));
         p.drawText(QRectF(lx + 14, ly, 60, 14), Qt::AlignLeft | Qt::AlignVCenter, zoneName(zone));

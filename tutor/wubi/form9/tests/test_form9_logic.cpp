@@ -1,6 +1,7 @@
 // The radical hint window's reading of a hand-over: kind, rule line, code text and icons; the
 // place of the marks on the chart; the blink toggle.
 #include "Form9Logic.h"
+#include "WubiLists.h"
 
 #include <gtest/gtest.h>
 
@@ -87,27 +88,36 @@ TEST(Form9Logic, NoEditionMeansNoIconsAndNoRadicalClass)
     EXPECT_FALSE(editionOf(QStringLiteral("2")).has_value());
 }
 
-TEST(Form9Logic, MarksSitOnTheChartKeys)
+TEST(Form9Logic, ChartKeepsRadicalsLegibleAndMarksBesideThem)
 {
-    const QSize designed(1456, 448);
-    EXPECT_EQ(chartKeyRect('q' - 'a', designed), QRect(12, 12, 136, 136));
-    EXPECT_EQ(chartKeyRect('w' - 'a', designed), QRect(156, 12, 136, 136));
-    EXPECT_EQ(chartKeyRect('a' - 'a', designed), QRect(57, 156, 136, 136));
-    EXPECT_EQ(chartKeyRect('x' - 'a', designed), QRect(170, 300, 136, 136));
-    EXPECT_EQ(chartKeyRect('m' - 'a', designed), QRect(170 + 5 * 144, 300, 136, 136));
-    EXPECT_TRUE(chartKeyRect('z' - 'a', designed).isEmpty());
-    EXPECT_TRUE(chartKeyRect(26, designed).isEmpty());
-    // a chart scaled to half keeps its keys in place
-    EXPECT_EQ(chartKeyRect('q' - 'a', QSize(728, 224)), QRect(6, 6, 68, 68));
-    // every key of the chart lies inside the picture and no two overlap
+    const QList<QRectF> faces = chartFaces();
+    ASSERT_EQ(faces.size(), 26);
+    const QRectF client(0, 0, 735, 438);
     for (int i = 0; i < 26; ++i) {
-        const QRect a = chartKeyRect(i, designed);
-        if (a.isEmpty())
-            continue;
-        EXPECT_TRUE(QRect(QPoint(0, 0), designed).contains(a)) << i;
+        EXPECT_TRUE(client.contains(faces[i])) << i;
+        EXPECT_GT(faces[i].top(), 193.0) << i; // below the separator line
         for (int j = i + 1; j < 26; ++j)
-            EXPECT_FALSE(a.intersects(chartKeyRect(j, designed))) << i << " " << j;
+            EXPECT_FALSE(faces[i].intersects(faces[j])) << i << " " << j;
     }
+    for (const wubi::Edition e : {wubi::Edition::Wubi86, wubi::Edition::Wubi98})
+        for (int key = 0; key < 25; ++key) {
+            const int count = wubi::keyRadicalRange(e, key).size();
+            const wubi::KeyFace f = wubi::layoutKeyFace(faces[key], count, wubi::keyMnemonic(e, key), chartStyle());
+            ASSERT_EQ(f.radicals.size(), count) << wubi::editionName(e).toStdString() << " key " << key;
+            const QRectF mark = markRect(key);
+            EXPECT_TRUE(f.face.contains(mark)) << key;
+            // room for the four marks of a key-name character, side by side
+            EXPECT_GE(mark.width() / 4, 12.0) << key;
+            EXPECT_GE(mark.height(), 15.0) << key;
+            for (const QRectF &r : f.radicals) {
+                EXPECT_GE(r.height(), 14.0) << key;
+                EXPECT_TRUE(f.face.contains(r)) << key;
+                EXPECT_FALSE(mark.intersects(r)) << "mark on a radical of key " << key;
+            }
+        }
+    // the punctuation marks keep their designed places
+    EXPECT_EQ(markRect(26), QRect(624, 296, 57, 57));
+    EXPECT_TRUE(markRect(30).isEmpty());
 }
 
 TEST(Form9Logic, DesignedMarkPlaces)

@@ -2,10 +2,12 @@
 
 #include "TestSupport.h"
 #include "TextCodec.h"
+#include "WubiLists.h"
 
 #include <gtest/gtest.h>
 
 using namespace kl::lessons;
+namespace wubi = kl::wubi;
 
 namespace {
 
@@ -197,3 +199,22 @@ TEST(LessonLists, FilesOfTheEditionAndAMissingFile)
 }
 
 } // namespace
+
+TEST(LessonTables, KeyboardPictureKeepsEveryRadicalLegible)
+{
+    // The keyboard picture at its designed 744 × 246 pixels: every key shows all its radicals at
+    // 14 pixels or more, on caps that do not overlap.
+    const QSizeF picture(744, 246);
+    for (const Edition e : {Edition::Wubi86, Edition::Wubi98})
+        for (int key = 0; key < kKeyCount; ++key) {
+            const QRectF face = keyFaceRect(key, picture);
+            ASSERT_FALSE(face.isEmpty()) << key;
+            EXPECT_TRUE(QRectF(QPointF(0, 0), picture).contains(face)) << key;
+            for (int other = key + 1; other < kKeyCount; ++other)
+                EXPECT_FALSE(face.intersects(keyFaceRect(other, picture))) << key << " " << other;
+            const int count = wubi::keyRadicalRange(e, key).size();
+            const wubi::KeyFace f = wubi::layoutKeyFace(face, count, wubi::keyMnemonic(e, key), keyboardKeyStyle());
+            ASSERT_EQ(f.radicals.size(), count) << wubi::editionName(e).toStdString() << " " << keyLetter(key).toStdString();
+            EXPECT_GE(f.cell, 14.0) << keyLetter(key).toStdString();
+        }
+}
