@@ -38,11 +38,12 @@ Resultsub::Resultsub(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setModal(true);
+    // The designed 4230 × 2655 twips are the outer size; this is the client area inside the frame.
     setFixedSize(px(4230) - 8, px(2655) - 30);
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Picture1"));
-    panel->setGeometry(pxRect(120, 120, 3975, 2415).adjusted(-6, -6, -6, -30));
+    panel->setGeometry(pxRect(120, 120, 3975, 2415));
     panel->setAutoFillBackground(true);
     QPalette pp = panel->palette();
     pp.setColor(QPalette::Window, Qt::white);
@@ -50,7 +51,7 @@ Resultsub::Resultsub(QWidget *parent) : QDialog(parent)
 
     label1_ = new QLabel(QStringLiteral("Label1"), panel);
     label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setGeometry(pxRect(840, 480, 2415, 1815).translated(-6, -20));
+    label1_->setGeometry(pxRect(840, 480, 2415, 1815));
     label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont f(serifFamily());
     f.setPointSizeF(10.5);
@@ -60,15 +61,29 @@ Resultsub::Resultsub(QWidget *parent) : QDialog(parent)
 
     // A button as well as the close box: without a window manager's title bar (a kiosk, a bare X
     // session) the close box is not there, and Enter or Esc should close the summary too.
-    auto *ok = new QPushButton(QStringLiteral("确定"), panel);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    ok->setDefault(true);
-    ok->setAutoDefault(true);
-    ok->adjustSize();
-    const QSize b(std::max(ok->width(), 72), std::max(ok->height(), 26));
-    ok->setGeometry(panel->width() - b.width() - 12, panel->height() - b.height() - 10, b.width(), b.height());
-    ok->raise();
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ok_ = new QPushButton(QStringLiteral("确定"), panel);
+    ok_->setObjectName(QStringLiteral("OkButton"));
+    ok_->setDefault(true);
+    ok_->setAutoDefault(true);
+    ok_->adjustSize();
+    ok_->resize(std::max(ok_->width(), 72), std::max(ok_->height(), 26));
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    placeButton();
+}
+
+void Resultsub::placeButton()
+{
+    // The label keeps its designed place and grows to its text; the button sits centred under
+    // the last line, and the panel and window end a margin below it.
+    constexpr int gap = 12, margin = 10;
+    QWidget *panel = label1_->parentWidget();
+    const QSize need = label1_->sizeHint();
+    label1_->resize(std::max(label1_->width(), need.width()), need.height());
+    const int right = std::max(panel->width(), label1_->geometry().right() + 1 + label1_->x());
+    const int top = label1_->geometry().bottom() + 1 + gap;
+    ok_->move((right - ok_->width()) / 2, top);
+    panel->resize(right, top + ok_->height() + margin);
+    setFixedSize(panel->x() * 2 + panel->width(), panel->y() * 2 + panel->height());
 }
 
 void Resultsub::setSummary(const QString &text)
@@ -77,17 +92,7 @@ void Resultsub::setSummary(const QString &text)
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     label1_->setText(shown);
-    // A summary with more lines than the designed label holds makes the window taller (and
-    // wider) rather than cutting off its last figures.
-    const QSize need = label1_->sizeHint();
-    const int dh = std::max(0, need.height() - label1_->height());
-    const int dw = std::max(0, need.width() - label1_->width());
-    if (dh > 0 || dw > 0) {
-        label1_->resize(label1_->width() + dw, label1_->height() + dh);
-        QWidget *panel = label1_->parentWidget();
-        panel->resize(panel->width() + dw, panel->height() + dh);
-        setFixedSize(width() + dw, height() + dh);
-    }
+    placeButton();
 }
 
 QString Resultsub::summary() const

@@ -1,11 +1,12 @@
 #pragma once
 // The small modal summary of a finished test ("Keyloom——测试成绩"), shared by the article window
 // and the English typing test: the caller sets the label to its multi-line summary and shows it
-// modally; the user closes it with the close box.
+// modally; the user closes it with its button or the close box.
 #include <QDialog>
 #include <functional>
 
 class QLabel;
+class QPushButton;
 
 namespace kl {
 
@@ -24,7 +25,10 @@ public:
     static void setShowHook(std::function<void(const QString &)> hook);
 
 private:
+    void placeButton();
+
     QLabel *label1_;
+    QPushButton *ok_;
     QString text_;
 };
 

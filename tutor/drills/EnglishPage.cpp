@@ -161,17 +161,7 @@ QString EnglishPage::summaryText(int minutes, int seconds, int correctCount)
 {
     // whole part of correct ÷ 368 × 100, in integers so that 368 of 368 reads exactly 100
     const int percent = correctCount * 100 / kPageChars;
-    // Speed in right characters a minute, rounded like the article window's.
-    const int secs = minutes * 60 + seconds;
-    const QString speed = secs > 0 ? QString::number((correctCount * 120 + secs) / (2 * secs)) : QStringLiteral("—");
-    return QStringLiteral("总用时：%1分%2秒\r\n字　数：%3\r\n正　确：%4\r\n错　误：%5\r\n正确率：%6%\r\n速　度：%7 字/分")
-        .arg(minutes)
-        .arg(seconds)
-        .arg(kPageChars)
-        .arg(correctCount)
-        .arg(kPageChars - correctCount)
-        .arg(percent)
-        .arg(speed);
+    return QStringLiteral("总用时：%1分%2秒\r\n\r\n正确率：%3%").arg(minutes).arg(seconds).arg(percent);
 }
 
 } // namespace kl::drills

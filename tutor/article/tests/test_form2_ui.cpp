@@ -5,6 +5,8 @@
 #include "KeyboardLayouts.h"
 #include "Messages.h"
 #include "Resultsub.h"
+
+#include <QPushButton>
 #include "SettingsStore.h"
 #include "SharedState.h"
 #include "TextCodec.h"
@@ -342,6 +344,28 @@ TEST_F(Form2Ui, SummaryWindowGrowsToHoldEveryLine)
         EXPECT_LE(panel->geometry().bottom(), r.height());
         EXPECT_GE(r.height(), designed.height());
         EXPECT_TRUE(r.label()->text().endsWith(QStringLiteral("回　改：0")));
+    }
+}
+
+TEST_F(Form2Ui, SummaryWindowKeepsTheDesignedPlacesAndPutsItsButtonUnderTheText)
+{
+    // Two lines with an empty one between them (the English test's summary) and the article
+    // window's five: the label stays where it was designed, the button below its last line.
+    for (const QString &summary : {QStringLiteral("总用时：0分1秒\r\n\r\n正确率：6%"),
+                                   QStringLiteral("时　间：1分0秒\r\n字　数：10\r\n正　确：9\r\n错　误：1\r\n正确率：90%")}) {
+        Resultsub r;
+        r.setSummary(summary);
+        QWidget *panel = r.label()->parentWidget();
+        auto *ok = r.findChild<QPushButton *>(QStringLiteral("OkButton"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(panel->pos(), QPoint(8, 8));
+        EXPECT_EQ(r.label()->pos(), QPoint(56, 32));
+        EXPECT_GE(r.label()->height(), r.label()->sizeHint().height());
+        EXPECT_GT(ok->y(), r.label()->geometry().bottom() + 4);
+        EXPECT_LE(ok->geometry().bottom(), panel->height() - 4);
+        EXPECT_NEAR(ok->geometry().center().x(), panel->width() / 2, 1);
+        EXPECT_EQ(r.width(), panel->width() + 16);
+        EXPECT_EQ(r.height(), panel->height() + 16);
     }
 }
 

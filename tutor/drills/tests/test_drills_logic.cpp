@@ -265,12 +265,11 @@ TEST(EnglishPage, SummaryText)
         int m, s, correct;
         const char *text;
     } cases[] = {
-        {2, 5, 368, "总用时：2分5秒\r\n字　数：368\r\n正　确：368\r\n错　误：0\r\n正确率：100%\r\n速　度：177 字/分"},
-        {0, 40, 367, "总用时：0分40秒\r\n字　数：368\r\n正　确：367\r\n错　误：1\r\n正确率：99%\r\n速　度：551 字/分"},
-        {1, 0, 0, "总用时：1分0秒\r\n字　数：368\r\n正　确：0\r\n错　误：368\r\n正确率：0%\r\n速　度：0 字/分"},
-        {0, 1, 184, "总用时：0分1秒\r\n字　数：368\r\n正　确：184\r\n错　误：184\r\n正确率：50%\r\n速　度：11040 字/分"},
-        {12, 59, 3, "总用时：12分59秒\r\n字　数：368\r\n正　确：3\r\n错　误：365\r\n正确率：0%\r\n速　度：0 字/分"},
-        {0, 0, 368, "总用时：0分0秒\r\n字　数：368\r\n正　确：368\r\n错　误：0\r\n正确率：100%\r\n速　度：— 字/分"},
+        {2, 5, 368, "总用时：2分5秒\r\n\r\n正确率：100%"},
+        {0, 40, 367, "总用时：0分40秒\r\n\r\n正确率：99%"},   // 99.7 is cut, not rounded
+        {1, 0, 0, "总用时：1分0秒\r\n\r\n正确率：0%"},
+        {0, 1, 184, "总用时：0分1秒\r\n\r\n正确率：50%"},
+        {12, 59, 3, "总用时：12分59秒\r\n\r\n正确率：0%"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(EnglishPage::summaryText(c.m, c.s, c.correct), QString::fromUtf8(c.text));
@@ -437,7 +436,7 @@ TEST(EnglishPage, AccuracyCountsOnlyRightCharactersOfThePage)
         typeInto(page, i, typed[i], line, &rs);
     }
     // 322 of 368 right: 87.5 -> 87
-    EXPECT_TRUE(rs.back().summary.contains(QStringLiteral("正　确：322\r\n错　误：46\r\n正确率：87%")));
+    EXPECT_TRUE(rs.back().summary.endsWith(QStringLiteral("\r\n\r\n正确率：87%"))) << rs.back().summary.toStdString();
 }
 
 TEST(EnglishPage, DownArrowGivesANewPageAndResetsTheCounters)

@@ -246,7 +246,7 @@ TEST_F(DrillUi, EnglishPageTypedWithoutErrorGivesTheSummary)
         typeLine(in, modelText(w, i));
     }
     ASSERT_EQ(summaries.texts.size(), 1);
-    EXPECT_EQ(summaries.texts.first(), QStringLiteral("总用时：2分5秒\r\n字　数：368\r\n正　确：368\r\n错　误：0\r\n正确率：100%\r\n速　度：177 字/分"));
+    EXPECT_EQ(summaries.texts.first(), QStringLiteral("总用时：2分5秒\r\n\r\n正确率：100%"));
     EXPECT_EQ(shownBehind, lastLine + "|" + lastLine);
     EXPECT_EQ(modelText(w, 0), nextFirst);
     for (int i = 0; i < 8; ++i)
