@@ -85,7 +85,7 @@ KeyFace layoutKeyFace(const QRectF &face, int radicalCount, const QString &mnemo
         if (px >= style.mnemonicPx && blockH < body.height()) {
             const QRectF above(body.left(), body.top(), body.width(), body.height() - blockH);
             const Grid squeezed = bestGrid(radicalCount, above, style.maxCell);
-            const double floor = std::min(plain.cell, style.minCell + 2);
+            const double floor = std::min(plain.cell, style.minCell + 1);
             if (radicalCount <= 0 || squeezed.cell >= floor) {
                 chosen = squeezed;
                 radicalArea = above;

@@ -38,7 +38,7 @@ struct KeyFace {
 };
 
 // Lays out a key face holding `radicalCount` radicals and the mnemonic line `mnemonic`. The radicals
-// come first: they may shrink for the mnemonic only while they stay at least two pixels above the
+// come first: they may shrink for the mnemonic only while they stay at least a pixel above the
 // style's minimum; when even the minimum does not fit, `radicals` is empty.
 KeyFace layoutKeyFace(const QRectF &face, int radicalCount, const QString &mnemonic, const KeyFaceStyle &style);
 

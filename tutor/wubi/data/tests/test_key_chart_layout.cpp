@@ -91,7 +91,7 @@ TEST(KeyChartLayout, RadicalsComeBeforeTheMnemonic)
 
 TEST(KeyChartLayout, MnemonicNeverShrinksRadicalsBelowTheirFloor)
 {
-    // With the mnemonic a radical may shrink, but not below two pixels above the minimum, nor
+    // With the mnemonic a radical may shrink, but not below a pixel above the minimum, nor
     // below the size it has without the mnemonic when that is smaller.
     const KeyFaceStyle style;
     for (int n = 1; n <= 14; ++n)
@@ -100,7 +100,7 @@ TEST(KeyChartLayout, MnemonicNeverShrinksRadicalsBelowTheirFloor)
             const KeyFace with = layoutKeyFace(face, n, QStringLiteral("王旁青头兼五一"), style);
             const KeyFace without = layoutKeyFace(face, n, QString(), style);
             if (!with.mnemonicLines.isEmpty() && !with.radicals.isEmpty()) {
-                EXPECT_GE(with.cell, std::min(without.cell, style.minCell + 2)) << n << " in height " << h;
+                EXPECT_GE(with.cell, std::min(without.cell, style.minCell + 1)) << n << " in height " << h;
             }
             expectTidy(with, "with mnemonic");
         }
