@@ -150,15 +150,16 @@ int pawnZone(int colour, int y, int x)
     return colour == 0 ? RedZone[y][x] : RedZone[11 - y][x];
 }
 
-void buildAttackTable(const SearchState &s, AttackTable &table)
+void buildAttackTable(const Board &board, AttackTable &table)
 {
-    const BoardGrid &g = s.grid;
+    const BoardGrid &g = board.grid;
+    const Square *piece = board.position.piece;
     // Occupancy of every rank (bit x-1) and file (bit y-1) for the sliding pieces.
     uint16_t rankOcc[11] = {}, fileOcc[10] = {};
     for (int i = 0; i < 32; ++i)
-        if (const int x = s.pieceX[i]) {
-            rankOcc[s.pieceY[i]] |= static_cast<uint16_t>(1u << (x - 1));
-            fileOcc[x] |= static_cast<uint16_t>(1u << (s.pieceY[i] - 1));
+        if (const int x = piece[i].x) {
+            rankOcc[piece[i].y] |= static_cast<uint16_t>(1u << (x - 1));
+            fileOcc[x] |= static_cast<uint16_t>(1u << (piece[i].y - 1));
         }
     const LineTable<9> &ranks = rankTable();
     const LineTable<10> &files = fileTable();
@@ -166,13 +167,13 @@ void buildAttackTable(const SearchState &s, AttackTable &table)
     for (int i = 0; i < 32; ++i) {
         uint32_t reach = 0;
         int mob = 0;
-        const int x = s.pieceX[i];
+        const int x = piece[i].x;
         if (x == 0) {
             table.reach[i] = 0;
             table.mobility[i] = 0;
             continue;
         }
-        const int y = s.pieceY[i];
+        const int y = piece[i].y;
         const int side = i >> 4;
         const int32_t *cell = g.cell;
         auto steps = [&](const StepTable &t) {
@@ -188,7 +189,7 @@ void buildAttackTable(const SearchState &s, AttackTable &table)
         switch (SlotType[i]) {
         case King: {
             const int other = 16 - side * 16;
-            const int kx = s.pieceX[other], ky = s.pieceY[other];
+            const int kx = piece[other].x, ky = piece[other].y;
             if (kx == x) {
                 bool open = true;
                 const int lo = ky < y ? ky : y, hi = ky < y ? y : ky;
@@ -246,11 +247,12 @@ void buildAttackTable(const SearchState &s, AttackTable &table)
     }
 }
 
-int evaluate(const SearchState &s, const ThinkerParams &params, AttackTable &a)
+int evaluate(const Board &board, const ThinkerParams &params, AttackTable &a)
 {
-    buildAttackTable(s, a);
+    buildAttackTable(board, a);
+    const Square *piece = board.position.piece;
     const int *P = params.p;
-    const int side = s.sideToMove;
+    const int side = board.position.sideToMove;
     const uint32_t sideMask = side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
     const uint32_t otherMask = ~sideMask;
     const int ownKing = 16 * side, otherKing = 16 - ownKing;
@@ -262,7 +264,7 @@ int evaluate(const SearchState &s, const ThinkerParams &params, AttackTable &a)
     int worth[32], bonus[32] = {}, balance[32] = {};
     uint32_t onBoard = 0;
     for (int i = 0; i < 32; ++i) {
-        if (s.pieceX[i] == 0) {
+        if (piece[i].x == 0) {
             worth[i] = 0;
             continue;
         }
@@ -270,7 +272,7 @@ int evaluate(const SearchState &s, const ThinkerParams &params, AttackTable &a)
         const int t = SlotType[i];
         int w = P[t] + P[7 + t] * a.mobility[i];
         if (t == Pawn)
-            w += P[14 + pawnZone(i >> 4, s.pieceY[i], s.pieceX[i])];
+            w += P[14 + pawnZone(i >> 4, piece[i].y, piece[i].x)];
         worth[i] = w;
     }
     int w32[32], w8[32];

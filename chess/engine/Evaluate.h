@@ -28,9 +28,9 @@ struct AttackTable {
 // Zone 0..4 of a pawn of `colour` on (x, y).
 int pawnZone(int colour, int y, int x);
 
-void buildAttackTable(const SearchState &s, AttackTable &table);
+void buildAttackTable(const Board &b, AttackTable &table);
 
 // Score of the position for the side to move.
-int evaluate(const SearchState &s, const ThinkerParams &params, AttackTable &scratch);
+int evaluate(const Board &b, const ThinkerParams &params, AttackTable &scratch);
 
 } // namespace bw

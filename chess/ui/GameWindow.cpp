@@ -109,9 +109,10 @@ GameWindow::GameWindow(QWidget *parent) : QMainWindow(parent), logic_(*this, por
 
     buildMenu();
 
-    // The engine's progress and answer arrive as soon as it publishes them.
-    thinker_.setNotifier([this] {
-        QMetaObject::invokeMethod(this, [this] { logic_.engineUpdate(); }, Qt::QueuedConnection);
+    // The engine's progress and answer arrive as soon as it publishes them, queued from its
+    // thread onto the window's.
+    thinker_.setNotifier([this](const ThinkerNews &news) {
+        QMetaObject::invokeMethod(this, [this, news] { logic_.engineNews(news); }, Qt::QueuedConnection);
     });
     logic_.startUp();
 
@@ -448,7 +449,7 @@ void GameWindow::onBoardReleased(QPoint pos)
     if (logic_.liftedSlot() == EmptySquare)
         return;
     const auto sq = squareAtBoardPoint(pos.x(), pos.y());
-    if (sq && logic_.applyMove(EmptySquare, sq->x, sq->y))
+    if (sq && logic_.playMove(EmptySquare, sq->x, sq->y))
         return;
     if (logic_.liftedSlot() != EmptySquare)
         logic_.cancelDrag();

@@ -23,11 +23,8 @@ class ThinkerAdapter final : public ThinkerPort {
 public:
     explicit ThinkerAdapter(Thinker &t) : t_(t) {}
     void setDepth(int d) override { t_.setDepth(d); }
-    void start(const Position &p) override { t_.start(p); }
+    uint32_t start(const Position &p) override { return t_.start(p); }
     void abort() override { t_.abort(); }
-    int progress() override { return t_.progress(); }
-    bool isResultReady() override { return t_.isResultReady(); }
-    bool takeResult(const Position &p, Move &out) override { return t_.takeResult(p, out); }
 
 private:
     Thinker &t_;

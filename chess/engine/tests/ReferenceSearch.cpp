@@ -13,11 +13,11 @@ bool onBoard(int x, int y) { return x >= 1 && x <= 9 && y >= 1 && y <= 10; }
 
 } // namespace
 
-void refBuildAttackTable(const SearchState &s, RefTable &t)
+void refBuildAttackTable(const Board &s, RefTable &t)
 {
     std::memset(&t, 0, sizeof t);
     for (int i = 0; i < 32; ++i) {
-        const int x = s.pieceX[i], y = s.pieceY[i];
+        const int x = s.position.piece[i].x, y = s.position.piece[i].y;
         if (x == 0)
             continue;
         const int colour = i / 16;
@@ -27,13 +27,13 @@ void refBuildAttackTable(const SearchState &s, RefTable &t)
         switch (pieceType(i)) {
         case King: {
             const int o = colour == 0 ? 16 : 0;
-            if (s.pieceX[o] == x && s.pieceX[o] != 0) {
+            if (s.position.piece[o].x == x && s.position.piece[o].x != 0) {
                 int between = 0;
-                for (int yy = std::min<int>(y, s.pieceY[o]) + 1; yy < std::max<int>(y, s.pieceY[o]); ++yy)
+                for (int yy = std::min<int>(y, s.position.piece[o].y) + 1; yy < std::max<int>(y, s.position.piece[o].y); ++yy)
                     if (s.grid.at(x, yy) != EmptySquare)
                         ++between;
                 if (between == 0)
-                    push({x, s.pieceY[o]});
+                    push({x, s.position.piece[o].y});
             }
             const int dxy[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
             for (auto &d : dxy) {
@@ -121,13 +121,13 @@ void refBuildAttackTable(const SearchState &s, RefTable &t)
     }
 }
 
-int refEvaluate(const SearchState &s, const ThinkerParams &params)
+int refEvaluate(const Board &s, const ThinkerParams &params)
 {
     const int *P = params.p;
     RefTable t;
     refBuildAttackTable(s, t);
     int worth[32], bonus[32] = {}, balance[32] = {};
-    const int side = s.sideToMove, other = 1 - side;
+    const int side = s.position.sideToMove, other = 1 - side;
     const int sKing = 16 * side, oKing = 16 * other;
     for (int i = side * 16; i < side * 16 + 16; ++i)
         if (t.reach[i][oKing])
@@ -135,8 +135,8 @@ int refEvaluate(const SearchState &s, const ThinkerParams &params)
     for (int i = 0; i < 32; ++i) {
         const int ty = pieceType(i);
         worth[i] = P[ty] + P[7 + ty] * t.mobility[i];
-        if (ty == Pawn && s.pieceX[i] != 0)
-            worth[i] += P[14 + pawnZone(i / 16, s.pieceY[i], s.pieceX[i])];
+        if (ty == Pawn && s.position.piece[i].x != 0)
+            worth[i] += P[14 + pawnZone(i / 16, s.position.piece[i].y, s.position.piece[i].x)];
     }
     for (int i = 0; i < 32; ++i)
         for (int j = 0; j < 32; ++j)
@@ -151,20 +151,20 @@ int refEvaluate(const SearchState &s, const ThinkerParams &params)
             }
     int score = 0;
     for (int i = side * 16; i < side * 16 + 16; ++i)
-        if (s.pieceX[i] != 0)
+        if (s.position.piece[i].x != 0)
             score += worth[i] + bonus[i];
     auto largest = [&](int colour) {
         bool found = false;
         int best = 0;
         for (int k = colour * 16; k < colour * 16 + 16; ++k)
-            if (s.pieceX[k] != 0 && balance[k] < 0 && (!found || worth[k] > best)) {
+            if (s.position.piece[k].x != 0 && balance[k] < 0 && (!found || worth[k] > best)) {
                 best = worth[k];
                 found = true;
             }
         return best;
     };
     for (int i = other * 16; i < other * 16 + 16; ++i) {
-        if (s.pieceX[i] != 0)
+        if (s.position.piece[i].x != 0)
             score -= worth[i] + bonus[i];
         if (t.reach[i][sKing]) {
             if (balance[i] < 0)
@@ -178,58 +178,36 @@ int refEvaluate(const SearchState &s, const ThinkerParams &params)
 namespace {
 
 struct RefSearch {
-    SearchState s;
+    Board board;
+    int ply = 0;
+    int maxDepth = 1;
+    MoveList lists[MaxPlies];
     ThinkerParams params;
 
     int search(int slot, int x, int y)
     {
-        const int fromX = s.pieceX[slot], fromY = s.pieceY[slot];
-        s.ply += 1;
-        const int t = s.grid.at(x, y);
-        int captured = EmptySquare;
-        if (t != EmptySquare && pieceColour(t) == 1 - s.sideToMove) {
-            if (t == 0 || t == 16) {
-                s.ply -= 1;
-                return 9999;
-            }
-            captured = t;
-            s.pieceX[t] = 0;
-        }
-        s.grid.at(x, y) = slot;
-        s.sideToMove = 1 - s.sideToMove;
-        s.pieceX[slot] = static_cast<int8_t>(x);
-        s.pieceY[slot] = static_cast<int8_t>(y);
-        s.grid.at(fromX, fromY) = EmptySquare;
+        const int t = board.grid.at(x, y);
+        if (t == 0 || t == 16)
+            return 9999;
+        const MoveRecord made = applyMove(board, slot, x, y);
+        ply += 1;
         int score;
-        if (s.ply == s.maxDepth) {
-            score = refEvaluate(s, params);
+        if (ply == maxDepth) {
+            score = refEvaluate(board, params);
+        } else if (generateMoves(board, lists[ply])) {
+            score = 9800;
         } else {
-            s.moveCount[s.ply] = 0;
-            if (generateMoves(s, s.ply) == 0) {
-                score = 9800;
-            } else {
-                score = -10000;
-                const int ply = s.ply;
-                for (int i = 0; i < s.moveCount[ply]; ++i) {
-                    const Move m = s.moveList[ply][i];
-                    const int v = search(m.slot, m.x, m.y);
-                    if (v > score)
-                        score = v;
-                }
+            score = -10000;
+            const MoveList &list = lists[ply];
+            for (int i = 0; i < list.count; ++i) {
+                const Move m = list.move[i];
+                const int v = search(m.slot, m.x, m.y);
+                if (v > score)
+                    score = v;
             }
         }
-        s.pieceX[slot] = static_cast<int8_t>(fromX);
-        s.pieceY[slot] = static_cast<int8_t>(fromY);
-        s.grid.at(fromX, fromY) = slot;
-        if (captured != EmptySquare) {
-            s.pieceX[captured] = static_cast<int8_t>(x);
-            s.pieceY[captured] = static_cast<int8_t>(y);
-            s.grid.at(x, y) = captured;
-        } else {
-            s.grid.at(x, y) = EmptySquare;
-        }
-        s.sideToMove = 1 - s.sideToMove;
-        s.ply -= 1;
+        ply -= 1;
+        undoMove(board, made);
         return -score;
     }
 };
@@ -247,17 +225,16 @@ RefResult refThink(const Position &p, int depth, const ThinkerParams &params, ui
     static RefSearch r; // large; one at a time
     RefResult out;
     r.params = params;
-    r.s.maxDepth = depth;
-    r.s.ply = 0;
-    r.s.moveCount[0] = 0;
-    r.s.load(p);
-    generateMoves(r.s, 0);
+    r.maxDepth = depth;
+    r.ply = 0;
+    r.board = makeBoard(p);
+    generateMoves(r.board, r.lists[0]);
     int s1 = -10000, s2 = -10001, s3 = -10002;
     Move m1, m2, m3;
-    for (int i = 0; i < r.s.moveCount[0]; ++i) {
-        const Move m = r.s.moveList[0][i];
+    for (int i = 0; i < r.lists[0].count; ++i) {
+        const Move m = r.lists[0].move[i];
         int v = r.search(m.slot, m.x, m.y);
-        if (r.s.grid.at(m.x, m.y) != EmptySquare)
+        if (r.board.grid.at(m.x, m.y) != EmptySquare)
             v += params.p[4] / (-18);
         out.rootScores.push_back(v);
         if (v > s1) {

@@ -69,8 +69,7 @@ void expectSameAsReference(const Position &p, int depth, uint32_t randomState, c
 
 TEST(Evaluation, StartPositionWorths)
 {
-    SearchState s;
-    s.load(standardPosition());
+    Board s = makeBoard(standardPosition());
     AttackTable t;
     buildAttackTable(s, t);
     EXPECT_EQ(t.mobility[13], 1); // red pawn (5,7)
@@ -82,7 +81,7 @@ TEST(Evaluation, StartPositionWorths)
     EXPECT_EQ(P.p[4] + P.p[11] * t.mobility[7], 424);
     // The start is symmetric: both sides score the same.
     const int red = evaluate(s, P, t);
-    s.sideToMove = 1;
+    s.position.sideToMove = 1;
     EXPECT_EQ(evaluate(s, P, t), red);
 }
 
@@ -105,8 +104,7 @@ TEST(Evaluation, SpecialLeaves)
     put(p, 0, 4, 10);
     put(p, 16, 5, 1);
     put(p, 7, 5, 5);
-    SearchState s;
-    s.load(p);
+    Board s = makeBoard(p);
     AttackTable t;
     EXPECT_EQ(evaluate(s, ThinkerParams{}, t), 9700);
     // All parameters zero: every ordinary leaf scores 0.
@@ -114,7 +112,7 @@ TEST(Evaluation, SpecialLeaves)
     for (int &v : zero.p)
         v = 0;
     for (const Position &q : samplePositions(5, 9, 20)) {
-        s.load(q);
+        s = makeBoard(q);
         const int v = evaluate(s, zero, t);
         if (v != 9700) {
             EXPECT_EQ(v, 0);
@@ -131,8 +129,7 @@ TEST(Evaluation, CheckByProtectedPieceCostsTheLoosePiece)
     put(p, 7, 5, 4);   // red chariot gives check
     put(p, 8, 9, 4);   // red chariot protects it along the rank... and attacks the horse
     put(p, 21, 9, 2);  // black horse, attacked by the chariot on (9,4)
-    SearchState s;
-    s.load(p);
+    Board s = makeBoard(p);
     AttackTable t;
     const int v = evaluate(s, ThinkerParams{}, t);
     EXPECT_EQ(v, bwref::refEvaluate(s, ThinkerParams{}));
@@ -161,16 +158,16 @@ TEST(Evaluation, CheckByProtectedPieceCostsTheLoosePiece)
 
 TEST(Evaluation, MatchesLiteralEvaluationEverywhere)
 {
-    SearchState s;
+    Board s;
     AttackTable t;
     ThinkerParams odd;
     for (int i = 0; i < 19; ++i)
         odd.p[i] = (i * 37 + 11) % 300;
     int n = 0;
     for (const Position &p : samplePositions(40, 1, 1500)) {
-        s.load(p);
+        s = makeBoard(p);
         for (int side : {0, 1}) {
-            s.sideToMove = side;
+            s.position.sideToMove = side;
             ASSERT_EQ(evaluate(s, ThinkerParams{}, t), bwref::refEvaluate(s, ThinkerParams{}));
             ASSERT_EQ(evaluate(s, odd, t), bwref::refEvaluate(s, odd));
             bwref::RefTable rt;

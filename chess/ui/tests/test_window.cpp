@@ -199,9 +199,9 @@ TEST(Window, GamesAndFenGoOutAndComeBack)
     w.thinker().shutdownPauseMs = 0;
     w.setQuietMessages(true);
     w.logic().settings.playerType[1] = 0;
-    ASSERT_TRUE(w.logic().applyMove(10, 5, 8));
-    ASSERT_TRUE(w.logic().applyMove(22, 7, 3));
-    ASSERT_TRUE(w.logic().applyMove(10, 5, 4)); // takes the middle pawn
+    ASSERT_TRUE(w.logic().playMove(10, 5, 8));
+    ASSERT_TRUE(w.logic().playMove(22, 7, 3));
+    ASSERT_TRUE(w.logic().playMove(10, 5, 4)); // takes the middle pawn
     w.logic().takeBack();                       // the saved game still has all three moves
     const QString dir = kltest::runFolder() + "/games";
     QDir().mkpath(dir);
