@@ -145,6 +145,15 @@ const StepTables &stepTables()
 
 } // namespace
 
+int32_t &ThinkerParams::at(int index)
+{
+    if (index < 7)
+        return worth[index];
+    if (index < 14)
+        return reachWorth[index - 7];
+    return pawnZoneBonus[index - 14];
+}
+
 int pawnZone(int colour, int y, int x)
 {
     return colour == 0 ? RedZone[y][x] : RedZone[11 - y][x];
@@ -251,7 +260,6 @@ int evaluate(const Board &board, const ThinkerParams &params, AttackTable &a)
 {
     buildAttackTable(board, a);
     const Square *piece = board.position.piece;
-    const int *P = params.p;
     const int side = board.position.sideToMove;
     const uint32_t sideMask = side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
     const uint32_t otherMask = ~sideMask;
@@ -270,9 +278,9 @@ int evaluate(const Board &board, const ThinkerParams &params, AttackTable &a)
         }
         onBoard |= 1u << i;
         const int t = SlotType[i];
-        int w = P[t] + P[7 + t] * a.mobility[i];
+        int w = params.worth[t] + params.reachWorth[t] * a.mobility[i];
         if (t == Pawn)
-            w += P[14 + pawnZone(i >> 4, piece[i].y, piece[i].x)];
+            w += params.pawnZoneBonus[pawnZone(i >> 4, piece[i].y, piece[i].x)];
         worth[i] = w;
     }
     int w32[32], w8[32];

@@ -176,7 +176,7 @@ int Engine::node(int alpha, int beta)
 
 int Engine::captureAdjustment(Move m) const
 {
-    return state_.board.grid.at(m.x, m.y) != EmptySquare ? params_.p[4] / -18 : 0;
+    return state_.board.grid.at(m.x, m.y) != EmptySquare ? params_.worth[Chariot] / -18 : 0;
 }
 
 int Engine::search(int slot, int x, int y)

@@ -282,8 +282,8 @@ bool saveGameSettings(const QString &path, const GameSettings &s)
 bool saveThinkerParams(const QString &path, const ThinkerParams &p)
 {
     QByteArray b;
-    for (int v : p.p)
-        putInt(b, v);
+    for (int i = 0; i < ThinkerParams::Count; ++i)
+        putInt(b, p.at(i));
     return kl::writeFileAtomically(path, b);
 }
 

@@ -30,8 +30,33 @@ private:
     Thinker &t_;
 };
 
-// Commands of the menus that the game did not have before.
-enum ExtraCommand { CopyFenCommand = 40001, PasteFenCommand, MoveListCommand, FlipCommand };
+// The window's commands by their designed numbers, which also name their menu items
+// ("command<number>", a few "menu<number>"). The buttons 悔棋, 电脑, 还原 and 停止 run the
+// commands of their ButtonId numbers, the same as TakeBack, ComputerMove, Replay and Stop.
+enum Command : int {
+    QuitCommand = 1,
+    SetUpCommand = 32771,
+    AuthorMailCommand = 32772,
+    AuthorPageCommand = 32773,
+    StopCommand = 32774,
+    SettingsCommand = 32775,
+    AboutCommand = 32776,
+    ParamsCommand = 32777,
+    HelpCommand = 32779,
+    OriginalMailCommand = 32780,
+    OriginalPageCommand = 32781,
+    TakeBackCommand = 32797,
+    ReplayCommand = 32798,
+    ComputerMoveCommand = 32799,
+    NewGameCommand = 57600,
+    OpenCommand = 57601,
+    SaveCommand = 57603,
+    // Commands the game did not have before.
+    CopyFenCommand = 40001,
+    PasteFenCommand,
+    MoveListCommand,
+    FlipCommand,
+};
 
 class GameWindow : public QMainWindow, public GameView {
     Q_OBJECT

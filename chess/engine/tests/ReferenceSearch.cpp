@@ -123,7 +123,6 @@ void refBuildAttackTable(const Board &s, RefTable &t)
 
 int refEvaluate(const Board &s, const ThinkerParams &params)
 {
-    const int *P = params.p;
     RefTable t;
     refBuildAttackTable(s, t);
     int worth[32], bonus[32] = {}, balance[32] = {};
@@ -134,9 +133,9 @@ int refEvaluate(const Board &s, const ThinkerParams &params)
             return 9700;
     for (int i = 0; i < 32; ++i) {
         const int ty = pieceType(i);
-        worth[i] = P[ty] + P[7 + ty] * t.mobility[i];
+        worth[i] = params.at(ty) + params.at(7 + ty) * t.mobility[i];
         if (ty == Pawn && s.position.piece[i].x != 0)
-            worth[i] += P[14 + pawnZone(i / 16, s.position.piece[i].y, s.position.piece[i].x)];
+            worth[i] += params.at(14 + pawnZone(i / 16, s.position.piece[i].y, s.position.piece[i].x));
     }
     for (int i = 0; i < 32; ++i)
         for (int j = 0; j < 32; ++j)
@@ -235,7 +234,7 @@ RefResult refThink(const Position &p, int depth, const ThinkerParams &params, ui
         const Move m = r.lists[0].move[i];
         int v = r.search(m.slot, m.x, m.y);
         if (r.board.grid.at(m.x, m.y) != EmptySquare)
-            v += params.p[4] / (-18);
+            v += params.at(4) / (-18);
         out.rootScores.push_back(v);
         if (v > s1) {
             m3 = m2; s3 = s2; m2 = m1; s2 = s1; m1 = m; s1 = v;

@@ -67,6 +67,22 @@ void expectSameAsReference(const Position &p, int depth, uint32_t randomState, c
 
 } // namespace
 
+TEST(Evaluation, WeightsByTheirNumbers)
+{
+    // P0..P18 as the parameter file and dialog number them, with their designed defaults.
+    const int designed[19] = {0, 250, 250, 300, 400, 300, 100, 0, 1, 1, 12, 6, 6, 15, 0, 70, 90, 110, 120};
+    ThinkerParams p;
+    for (int i = 0; i < ThinkerParams::Count; ++i)
+        EXPECT_EQ(p.at(i), designed[i]) << "P" << i;
+    p.at(4) = 401;
+    p.at(13) = 16;
+    p.at(18) = 121;
+    EXPECT_EQ(p.worth[Chariot], 401);
+    EXPECT_EQ(p.reachWorth[Pawn], 16);
+    EXPECT_EQ(p.pawnZoneBonus[4], 121);
+    EXPECT_FALSE(p == ThinkerParams{});
+}
+
 TEST(Evaluation, StartPositionWorths)
 {
     Board s = makeBoard(standardPosition());
@@ -77,8 +93,8 @@ TEST(Evaluation, StartPositionWorths)
     EXPECT_TRUE(t.reaches(7, 11)); // its own pawn on (1,7)
     EXPECT_TRUE(t.reaches(7, 5));  // its own horse on (2,10)
     const ThinkerParams P;
-    EXPECT_EQ(P.p[6] + P.p[13] * t.mobility[13] + P.p[14 + pawnZone(0, 7, 5)], 115);
-    EXPECT_EQ(P.p[4] + P.p[11] * t.mobility[7], 424);
+    EXPECT_EQ(P.worth[Pawn] + P.reachWorth[Pawn] * t.mobility[13] + P.pawnZoneBonus[pawnZone(0, 7, 5)], 115);
+    EXPECT_EQ(P.worth[Chariot] + P.reachWorth[Chariot] * t.mobility[7], 424);
     // The start is symmetric: both sides score the same.
     const int red = evaluate(s, P, t);
     s.position.sideToMove = 1;
@@ -109,8 +125,8 @@ TEST(Evaluation, SpecialLeaves)
     EXPECT_EQ(evaluate(s, ThinkerParams{}, t), 9700);
     // All parameters zero: every ordinary leaf scores 0.
     ThinkerParams zero;
-    for (int &v : zero.p)
-        v = 0;
+    for (int i = 0; i < ThinkerParams::Count; ++i)
+        zero.at(i) = 0;
     for (const Position &q : samplePositions(5, 9, 20)) {
         s = makeBoard(q);
         const int v = evaluate(s, zero, t);
@@ -142,7 +158,7 @@ TEST(Evaluation, CheckByProtectedPieceCostsTheLoosePiece)
     const ThinkerParams P;
     int worth[32] = {}, bonus[32] = {}, balance[32] = {};
     for (int i : {0, 7, 8, 16, 21})
-        worth[i] = P.p[pieceType(i)] + P.p[7 + pieceType(i)] * rt.mobility[i];
+        worth[i] = P.worth[pieceType(i)] + P.reachWorth[pieceType(i)] * rt.mobility[i];
     for (int i : {0, 7, 8, 16, 21})
         for (int j : {0, 7, 8, 16, 21})
             if (rt.reach[i][j]) {
@@ -161,8 +177,8 @@ TEST(Evaluation, MatchesLiteralEvaluationEverywhere)
     Board s;
     AttackTable t;
     ThinkerParams odd;
-    for (int i = 0; i < 19; ++i)
-        odd.p[i] = (i * 37 + 11) % 300;
+    for (int i = 0; i < ThinkerParams::Count; ++i)
+        odd.at(i) = (i * 37 + 11) % 300;
     int n = 0;
     for (const Position &p : samplePositions(40, 1, 1500)) {
         s = makeBoard(p);
@@ -247,8 +263,8 @@ TEST(Search, DeeperLevelsChooseAsIfEveryRootScoreWereExact)
 TEST(Search, SameAsLiteralSearchWithOtherParameters)
 {
     ThinkerParams params;
-    for (int i = 0; i < 19; ++i)
-        params.p[i] = (i * 53 + 7) % 1000;
+    for (int i = 0; i < ThinkerParams::Count; ++i)
+        params.at(i) = (i * 53 + 7) % 1000;
     for (const Position &p : samplePositions(3, 13, 6))
         expectSameAsReference(p, 2, 99, params);
 }

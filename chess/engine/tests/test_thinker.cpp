@@ -244,5 +244,5 @@ TEST(Thinker, DepthAndParamsAreHeldByTheThinker)
     t.setDepth(3);
     EXPECT_EQ(t.depth(), 3);
     EXPECT_EQ(t.params, ThinkerParams{});
-    EXPECT_EQ(t.params.p[4], 400);
+    EXPECT_EQ(t.params.worth[Chariot], 400);
 }

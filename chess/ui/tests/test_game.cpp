@@ -229,7 +229,7 @@ TEST(Records, SettingsAndParameterFiles)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(static_cast<uint8_t>(b[4 * i]), expected[i]);
     ThinkerParams p;
-    p.p[18] = 513;
+    p.pawnZoneBonus[4] = 513; // P18
     ASSERT_TRUE(saveThinkerParams(dir + "/Thinker.set", p));
     const QByteArray t = kltest::readFile(dir + "/Thinker.set");
     ASSERT_EQ(t.size(), 76);
