@@ -98,6 +98,35 @@ int Engine::child(int slot, int x, int y, int alpha, int beta)
     return -score;
 }
 
+// The search order of the moves listed at `ply`: captures by victim, then the killers, then
+// generation order (a stable insertion sort: the search allocates nothing).
+void Engine::orderMoves(int ply, uint8_t *order) const
+{
+    const MoveList &list = state_.moves[ply];
+    const BoardGrid &grid = state_.board.grid;
+    int16_t key[MaxMovesPerPly];
+    const Move k0 = killers_[ply][0], k1 = killers_[ply][1];
+    for (int i = 0; i < list.count; ++i) {
+        const Move m = list.move[i];
+        const int t = grid.at(m.x, m.y);
+        int k = 0;
+        if (t != EmptySquare)
+            k = 100 + 10 * VictimRank[SlotType[t]] - VictimRank[SlotType[m.slot]];
+        else if (m == k0)
+            k = 50;
+        else if (m == k1)
+            k = 49;
+        int j = i;
+        while (j > 0 && key[j - 1] < k) {
+            key[j] = key[j - 1];
+            order[j] = order[j - 1];
+            --j;
+        }
+        key[j] = static_cast<int16_t>(k);
+        order[j] = static_cast<uint8_t>(i);
+    }
+}
+
 // Value of the node just reached, for its side to move: max(-10000, children), 9800 when the
 // enemy king can be taken, the evaluation at the horizon. Fail-soft alpha-beta: exact inside the
 // window, a bound outside it.
@@ -120,29 +149,8 @@ int Engine::node(int alpha, int beta)
     if (best > alpha)
         alpha = best;
 
-    // Order: captures by victim, then the killers, then generation order.
     uint8_t order[MaxMovesPerPly];
-    int16_t key[MaxMovesPerPly];
-    const Move k0 = killers_[ply][0], k1 = killers_[ply][1];
-    for (int i = 0; i < n; ++i) {
-        const Move m = list[i];
-        const int t = grid.at(m.x, m.y);
-        int k = 0;
-        if (t != EmptySquare)
-            k = 100 + 10 * VictimRank[SlotType[t]] - VictimRank[SlotType[m.slot]];
-        else if (m == k0)
-            k = 50;
-        else if (m == k1)
-            k = 49;
-        int j = i;
-        while (j > 0 && key[j - 1] < k) {
-            key[j] = key[j - 1];
-            order[j] = order[j - 1];
-            --j;
-        }
-        key[j] = static_cast<int16_t>(k);
-        order[j] = static_cast<uint8_t>(i);
-    }
+    orderMoves(ply, order);
 
     // Children at the horizon are evaluated exactly whatever the window; above it the later moves
     // are first tried with a null window and searched again only when they might matter.

@@ -79,6 +79,7 @@ private:
     int captureAdjustment(Move m) const;
     bool thinkBestOnly(int n, ThinkControl *control);
     int node(int alpha, int beta);
+    void orderMoves(int ply, uint8_t *order) const;
     int cachedEvaluate();
     uint64_t positionKey() const;
 

@@ -70,6 +70,28 @@ GameWindow::GameWindow(QWidget *parent) : QMainWindow(parent), logic_(*this, por
     connect(board_, &BoardView::boardMoved, this, &GameWindow::onBoardMoved);
     connect(board_, &BoardView::boardReleased, this, &GameWindow::onBoardReleased);
 
+    buildButtons();
+    buildMoveList();
+    buildMenu();
+
+    // The engine's progress and answer arrive as soon as it publishes them, queued from its
+    // thread onto the window's.
+    thinker_.setNotifier([this](const ThinkerNews &news) {
+        QMetaObject::invokeMethod(this, [this, news] { logic_.engineNews(news); }, Qt::QueuedConnection);
+    });
+    logic_.startUp();
+
+    setMinimumSize(260, 300);
+    if (prefs_.windowGeometry.isEmpty() || !restoreGeometry(prefs_.windowGeometry)) {
+        const int panel = prefs_.showMoveList ? 150 : 0;
+        resize(DesignedWidth + panel, DesignedHeight + menuBar()->sizeHint().height());
+    }
+    layoutClient();
+}
+
+// The four icon buttons and the progress bar in the strip below the board.
+void GameWindow::buildButtons()
+{
     struct ButtonDef { int id; const char16_t *caption; ButtonIcon icon; };
     const ButtonDef defs[] = {{TakeBackButton, u"悔棋", ButtonIcon::LeftArrow},
                               {ReplayButton, u"还原", ButtonIcon::RightArrow},
@@ -88,7 +110,11 @@ GameWindow::GameWindow(QWidget *parent) : QMainWindow(parent), logic_(*this, por
     progress_->setObjectName(QStringLiteral("progress1009"));
     progress_->setRange(0, 100);
     progress_->setTextVisible(false);
+}
 
+// The move list beside the board.
+void GameWindow::buildMoveList()
+{
     moveList_ = new QListWidget(client_);
     moveList_->setObjectName(QStringLiteral("moveList1026"));
     moveList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -106,22 +132,6 @@ GameWindow::GameWindow(QWidget *parent) : QMainWindow(parent), logic_(*this, por
             },
             Qt::QueuedConnection);
     });
-
-    buildMenu();
-
-    // The engine's progress and answer arrive as soon as it publishes them, queued from its
-    // thread onto the window's.
-    thinker_.setNotifier([this](const ThinkerNews &news) {
-        QMetaObject::invokeMethod(this, [this, news] { logic_.engineNews(news); }, Qt::QueuedConnection);
-    });
-    logic_.startUp();
-
-    setMinimumSize(260, 300);
-    if (prefs_.windowGeometry.isEmpty() || !restoreGeometry(prefs_.windowGeometry)) {
-        const int panel = prefs_.showMoveList ? 150 : 0;
-        resize(DesignedWidth + panel, DesignedHeight + menuBar()->sizeHint().height());
-    }
-    layoutClient();
 }
 
 GameWindow::~GameWindow()

@@ -101,6 +101,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    void buildButtons();
+    void buildMoveList();
     void buildMenu();
     void layoutClient();
     void savePreferences();

@@ -1,5 +1,6 @@
 #include "ReferenceSearch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,106 +14,150 @@ bool onBoard(int x, int y) { return x >= 1 && x <= 9 && y >= 1 && y <= 10; }
 
 } // namespace
 
+namespace {
+
+// At most 17 squares (a chariot in the open); a fixed array keeps the reference quick enough.
+struct Squares {
+    std::pair<int, int> at[20];
+    int count = 0;
+    void push_back(std::pair<int, int> sq) { at[count++] = sq; }
+    const std::pair<int, int> *begin() const { return at; }
+    const std::pair<int, int> *end() const { return at + count; }
+};
+
+bool inPalace(int colour, int x, int y)
+{
+    return x >= 4 && x <= 6 && (colour == 0 ? y >= 8 && y <= 10 : y >= 1 && y <= 3);
+}
+
+Squares kingSquares(const Board &s, int colour, int x, int y)
+{
+    Squares out;
+    const Square other = s.position.piece[colour == 0 ? 16 : 0];
+    if (other.x == x && other.x != 0) {
+        int between = 0;
+        for (int yy = std::min<int>(y, other.y) + 1; yy < std::max<int>(y, other.y); ++yy)
+            if (s.grid.at(x, yy) != EmptySquare)
+                ++between;
+        if (between == 0)
+            out.push_back({x, other.y});
+    }
+    const int dxy[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+    for (auto &d : dxy)
+        if (inPalace(colour, x + d[0], y + d[1]))
+            out.push_back({x + d[0], y + d[1]});
+    return out;
+}
+
+Squares advisorSquares(int colour, int x, int y)
+{
+    Squares out;
+    const int dxy[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    for (auto &d : dxy)
+        if (inPalace(colour, x + d[0], y + d[1]))
+            out.push_back({x + d[0], y + d[1]});
+    return out;
+}
+
+Squares elephantSquares(const Board &s, int colour, int x, int y)
+{
+    Squares out;
+    const int dxy[4][2] = {{2, 2}, {2, -2}, {-2, 2}, {-2, -2}};
+    for (auto &d : dxy) {
+        const int tx = x + d[0], ty = y + d[1];
+        const bool half = tx >= 1 && tx <= 9 && (colour == 0 ? ty >= 6 && ty <= 10 : ty >= 1 && ty <= 5);
+        if (half && s.grid.at(x + d[0] / 2, y + d[1] / 2) == EmptySquare)
+            out.push_back({tx, ty});
+    }
+    return out;
+}
+
+Squares horseSquares(const Board &s, int x, int y)
+{
+    Squares out;
+    const int dxy[8][4] = {{2, 1, 1, 0},  {2, -1, 1, 0},  {-2, 1, -1, 0}, {-2, -1, -1, 0},
+                           {1, 2, 0, 1},  {-1, 2, 0, 1},  {1, -2, 0, -1}, {-1, -2, 0, -1}};
+    for (auto &d : dxy) {
+        const int tx = x + d[0], ty = y + d[1];
+        if (onBoard(tx, ty) && s.grid.at(x + d[2], y + d[3]) == EmptySquare)
+            out.push_back({tx, ty});
+    }
+    return out;
+}
+
+Squares lineSquares(const Board &s, bool chariot, int x, int y)
+{
+    Squares out;
+    const int dxy[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (auto &d : dxy) {
+        int screens = 0;
+        for (int tx = x + d[0], ty = y + d[1]; onBoard(tx, ty); tx += d[0], ty += d[1]) {
+            const bool occupied = s.grid.at(tx, ty) != EmptySquare;
+            if (chariot) {
+                out.push_back({tx, ty});
+                if (occupied)
+                    break;
+            } else if (screens == 0) {
+                if (occupied)
+                    screens = 1;
+                else
+                    out.push_back({tx, ty});
+            } else if (occupied) {
+                out.push_back({tx, ty});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+Squares pawnSquares(int colour, int x, int y)
+{
+    Squares out;
+    const int fwd = colour == 0 ? -1 : 1;
+    if (onBoard(x, y + fwd))
+        out.push_back({x, y + fwd});
+    if (colour == 0 ? y <= 5 : y >= 6) {
+        if (onBoard(x + 1, y))
+            out.push_back({x + 1, y});
+        if (onBoard(x - 1, y))
+            out.push_back({x - 1, y});
+    }
+    return out;
+}
+
+// Every square the piece of slot i reaches, empty or not.
+Squares reachedSquares(const Board &s, int i)
+{
+    const int x = s.position.piece[i].x, y = s.position.piece[i].y;
+    const int colour = i / 16;
+    switch (pieceType(i)) {
+    case King:
+        return kingSquares(s, colour, x, y);
+    case Advisor:
+        return advisorSquares(colour, x, y);
+    case Elephant:
+        return elephantSquares(s, colour, x, y);
+    case Horse:
+        return horseSquares(s, x, y);
+    case Chariot:
+    case Cannon:
+        return lineSquares(s, pieceType(i) == Chariot, x, y);
+    case Pawn:
+        return pawnSquares(colour, x, y);
+    }
+    return {};
+}
+
+} // namespace
+
 void refBuildAttackTable(const Board &s, RefTable &t)
 {
     std::memset(&t, 0, sizeof t);
     for (int i = 0; i < 32; ++i) {
-        const int x = s.position.piece[i].x, y = s.position.piece[i].y;
-        if (x == 0)
+        if (s.position.piece[i].x == 0)
             continue;
-        const int colour = i / 16;
-        std::pair<int, int> squares[20];
-        int count = 0;
-        auto push = [&](std::pair<int, int> sq) { squares[count++] = sq; };
-        switch (pieceType(i)) {
-        case King: {
-            const int o = colour == 0 ? 16 : 0;
-            if (s.position.piece[o].x == x && s.position.piece[o].x != 0) {
-                int between = 0;
-                for (int yy = std::min<int>(y, s.position.piece[o].y) + 1; yy < std::max<int>(y, s.position.piece[o].y); ++yy)
-                    if (s.grid.at(x, yy) != EmptySquare)
-                        ++between;
-                if (between == 0)
-                    push({x, s.position.piece[o].y});
-            }
-            const int dxy[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-            for (auto &d : dxy) {
-                const int tx = x + d[0], ty = y + d[1];
-                const bool palace = tx >= 4 && tx <= 6 && (colour == 0 ? ty >= 8 && ty <= 10 : ty >= 1 && ty <= 3);
-                if (palace)
-                    push({tx, ty});
-            }
-            break;
-        }
-        case Advisor: {
-            const int dxy[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-            for (auto &d : dxy) {
-                const int tx = x + d[0], ty = y + d[1];
-                const bool palace = tx >= 4 && tx <= 6 && (colour == 0 ? ty >= 8 && ty <= 10 : ty >= 1 && ty <= 3);
-                if (palace)
-                    push({tx, ty});
-            }
-            break;
-        }
-        case Elephant: {
-            const int dxy[4][2] = {{2, 2}, {2, -2}, {-2, 2}, {-2, -2}};
-            for (auto &d : dxy) {
-                const int tx = x + d[0], ty = y + d[1];
-                const bool half = tx >= 1 && tx <= 9 && (colour == 0 ? ty >= 6 && ty <= 10 : ty >= 1 && ty <= 5);
-                if (half && s.grid.at(x + d[0] / 2, y + d[1] / 2) == EmptySquare)
-                    push({tx, ty});
-            }
-            break;
-        }
-        case Horse: {
-            const int dxy[8][4] = {{2, 1, 1, 0},  {2, -1, 1, 0},  {-2, 1, -1, 0}, {-2, -1, -1, 0},
-                                   {1, 2, 0, 1},  {-1, 2, 0, 1},  {1, -2, 0, -1}, {-1, -2, 0, -1}};
-            for (auto &d : dxy) {
-                const int tx = x + d[0], ty = y + d[1];
-                if (onBoard(tx, ty) && s.grid.at(x + d[2], y + d[3]) == EmptySquare)
-                    push({tx, ty});
-            }
-            break;
-        }
-        case Chariot:
-        case Cannon: {
-            const int dxy[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-            for (auto &d : dxy) {
-                int screens = 0;
-                for (int tx = x + d[0], ty = y + d[1]; onBoard(tx, ty); tx += d[0], ty += d[1]) {
-                    const bool occupied = s.grid.at(tx, ty) != EmptySquare;
-                    if (pieceType(i) == Chariot) {
-                        push({tx, ty});
-                        if (occupied)
-                            break;
-                    } else if (screens == 0) {
-                        if (occupied)
-                            screens = 1;
-                        else
-                            push({tx, ty});
-                    } else if (occupied) {
-                        push({tx, ty});
-                        break;
-                    }
-                }
-            }
-            break;
-        }
-        case Pawn: {
-            const int fwd = colour == 0 ? -1 : 1;
-            if (onBoard(x, y + fwd))
-                push({x, y + fwd});
-            if (colour == 0 ? y <= 5 : y >= 6) {
-                if (onBoard(x + 1, y))
-                    push({x + 1, y});
-                if (onBoard(x - 1, y))
-                    push({x - 1, y});
-            }
-            break;
-        }
-        }
-        for (int k = 0; k < count; ++k) {
-            const auto [tx, ty] = squares[k];
+        for (const auto &[tx, ty] : reachedSquares(s, i)) {
             t.mobility[i] += 1;
             const int j = s.grid.at(tx, ty);
             if (j != EmptySquare)
