@@ -40,9 +40,9 @@ GameLogic::GameLogic(GameView &view, ThinkerPort &thinker)
 {
 }
 
-void GameLogic::startUp()
+void GameLogic::startUp(const GameSettings &s)
 {
-    settings = GameSettings{};
+    settings = s;
     thinker_.setDepth(settings.level);
     view_.setProgress(0);
     newGame(standardPosition());
