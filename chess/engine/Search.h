@@ -69,7 +69,6 @@ public:
     // Nodes visited by the last think (every position reached below the root), for the benchmark.
     uint64_t nodeCount() const { return nodes_; }
 
-    SearchState &state() { return state_; }
     void setParams(const ThinkerParams &p) { params_ = p; }
 
 private:
