@@ -1,6 +1,7 @@
 // Engine figures: move-generation counts from the start (perft), the speed of the engine's
 // search against the literal full-width search with a check that both give the same answer,
-// and the time of the deeper levels 5 and 6 from the start.
+// and the time of the deeper levels 5 and 6 from the start; "nodes" lists the nodes searched at
+// every level.
 #include "MoveGen.h"
 #include "ReferenceSearch.h"
 #include "Search.h"
@@ -20,39 +21,25 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
-SearchState g_state;
+Board g_board;
+MoveList g_lists[6];
 
 // Moves listed at `depth` plies below the current one; a king capture ends its line.
 long long perft(int ply, int depth)
 {
-    SearchState &s = g_state;
-    s.moveCount[ply] = 0;
-    generateMoves(s, ply);
-    const int n = s.moveCount[ply];
+    MoveList &list = g_lists[ply];
+    generateMoves(g_board, list);
     if (depth == 1)
-        return n;
+        return list.count;
     long long total = 0;
-    for (int i = 0; i < n; ++i) {
-        const Move m = s.moveList[ply][i];
-        const int t = s.grid.at(m.x, m.y);
+    for (int i = 0; i < list.count; ++i) {
+        const Move m = list.move[i];
+        const int t = g_board.grid.at(m.x, m.y);
         if (t == 0 || t == 16)
             continue;
-        const int fx = s.pieceX[m.slot], fy = s.pieceY[m.slot];
-        if (t != EmptySquare)
-            s.pieceX[t] = 0;
-        s.grid.at(fx, fy) = EmptySquare;
-        s.grid.at(m.x, m.y) = m.slot;
-        s.pieceX[m.slot] = static_cast<int8_t>(m.x);
-        s.pieceY[m.slot] = static_cast<int8_t>(m.y);
-        s.sideToMove ^= 1;
+        const MoveRecord made = applyMove(g_board, m.slot, m.x, m.y);
         total += perft(ply + 1, depth - 1);
-        s.sideToMove ^= 1;
-        s.pieceX[m.slot] = static_cast<int8_t>(fx);
-        s.pieceY[m.slot] = static_cast<int8_t>(fy);
-        s.grid.at(fx, fy) = m.slot;
-        s.grid.at(m.x, m.y) = t;
-        if (t != EmptySquare)
-            s.pieceX[t] = static_cast<int8_t>(m.x);
+        undoMove(g_board, made);
     }
     return total;
 }
@@ -61,6 +48,9 @@ long long perft(int ply, int depth)
 Position middleGame(uint32_t seed, int plies)
 {
     static Engine e;
+    // The random state can reach 0, which reseeds from the clock: a fixed tick keeps the
+    // positions the same from run to run.
+    e.setTickFunction([]() -> uint32_t { return 777; });
     e.setRandomState(seed);
     Position p = standardPosition();
     for (int i = 0; i < plies; ++i) {
@@ -102,8 +92,8 @@ void compareSearch(const char *name, const Position &p, int depth)
     for (int i = 0; same && i < engine.rootCount(); ++i)
         same = engine.rootScore(i) == ref.rootScores[i];
     const double refMs = seconds(t0, t1) * 1000, fastMs = best * 1000;
-    std::printf("search %d %.1f %.2f %.1f %s   (%s)\n", depth, refMs, fastMs, refMs / fastMs, same ? "yes" : "no",
-                name);
+    std::printf("search %d %.1f %.2f %.1f %s %llu nodes   (%s)\n", depth, refMs, fastMs, refMs / fastMs,
+                same ? "yes" : "no", static_cast<unsigned long long>(engine.nodeCount()), name);
     std::fflush(stdout);
 }
 
@@ -131,16 +121,39 @@ void thinkDeep()
             best = std::min(best, seconds(a, std::chrono::steady_clock::now()));
             bestCpu = std::min(bestCpu, threadCpuSeconds() - c0);
         }
-        std::printf("think %d %.1f ms wall %.1f ms cpu   (start, move %d to %d,%d)\n", depth, best * 1000,
-                    bestCpu * 1000, move.slot, move.x, move.y);
+        std::printf("think %d %.1f ms wall %.1f ms cpu %llu nodes   (start, move %d to %d,%d)\n", depth, best * 1000,
+                    bestCpu * 1000, static_cast<unsigned long long>(engine.nodeCount()), move.slot, move.x, move.y);
         std::fflush(stdout);
     }
+}
+
+// Nodes visited and the move chosen at every level, for a few positions: a change that should
+// not alter the search must leave every figure the same.
+void nodesByLevel()
+{
+    const Position positions[] = {standardPosition(), middleGame(11, 16), middleGame(500, 24), middleGame(901, 30)};
+    const char *names[] = {"start", "middle game A", "middle game B", "middle game C"};
+    static Engine engine;
+    for (int i = 0; i < 4; ++i)
+        for (int level = 1; level <= MaxPlies; ++level) {
+            Move move;
+            engine.setRandomState(123);
+            engine.think(positions[i], level, ThinkerParams{}, move);
+            std::printf("nodes %d %llu move %d to %d,%d   (%s)\n", level,
+                        static_cast<unsigned long long>(engine.nodeCount()), move.slot, move.x, move.y, names[i]);
+            std::fflush(stdout);
+        }
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // "chess-bench nodes" lists the node counts of every level.
+    if (argc > 1 && std::string_view(argv[1]) == "nodes") {
+        nodesByLevel();
+        return 0;
+    }
     // "chess-bench think" times only the deeper levels.
     if (argc > 1 && std::string_view(argv[1]) == "think") {
         thinkDeep();
@@ -150,7 +163,7 @@ int main(int argc, char **argv)
         long long n = 0;
         double best = 1e9;
         for (int run = 0; run < (d < 5 ? 5 : 3); ++run) {
-            g_state.load(standardPosition());
+            g_board = makeBoard(standardPosition());
             const auto t0 = std::chrono::steady_clock::now();
             n = perft(0, d);
             best = std::min(best, seconds(t0, std::chrono::steady_clock::now()));

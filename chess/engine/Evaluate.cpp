@@ -145,112 +145,136 @@ const StepTables &stepTables()
 
 } // namespace
 
+int32_t &ThinkerParams::at(int index)
+{
+    if (index < 7)
+        return worth[index];
+    if (index < 14)
+        return reachWorth[index - 7];
+    return pawnZoneBonus[index - 14];
+}
+
 int pawnZone(int colour, int y, int x)
 {
     return colour == 0 ? RedZone[y][x] : RedZone[11 - y][x];
 }
 
-void buildAttackTable(const SearchState &s, AttackTable &table)
+namespace {
+
+// What one piece reaches: the pieces it attacks or protects (bits by slot) and its mobility.
+struct Reach {
+    uint32_t pieces = 0;
+    int squares = 0;
+};
+
+// A fixed-step piece of `side` on (x, y): the table's targets whose blocking square is empty.
+inline Reach stepReach(const StepTable &t, const BoardGrid &g, int side, int x, int y)
 {
-    const BoardGrid &g = s.grid;
-    // Occupancy of every rank (bit x-1) and file (bit y-1) for the sliding pieces.
-    uint16_t rankOcc[11] = {}, fileOcc[10] = {};
+    Reach r;
+    const int sq = x * 12 + y;
+    const int n = t.count[side][sq];
+    const uint8_t *target = t.target[side][sq], *block = t.block[side][sq];
+    for (int k = 0; k < n; ++k)
+        if (g.cell[block[k]] == EmptySquare) {
+            ++r.squares;
+            r.pieces |= SlotBit[g.cell[target[k]]];
+        }
+    return r;
+}
+
+// The flying general: the king of `side` on (x, y) reaches the other king when they face each
+// other on an open file.
+inline Reach facingKingReach(const Board &b, int side, int x, int y)
+{
+    const int other = 16 - side * 16;
+    const Square k = b.position.piece[other];
+    if (k.x != x)
+        return {};
+    const int lo = k.y < y ? k.y : y, hi = k.y < y ? y : k.y;
+    for (int yy = lo + 1; yy < hi; ++yy)
+        if (b.grid.at(x, yy) != EmptySquare)
+            return {};
+    return {SlotBit[other], 1};
+}
+
+// Occupancy of every rank (bit x-1) and file (bit y-1), for the sliding pieces.
+struct Occupancy {
+    uint16_t rank[11] = {};
+    uint16_t file[10] = {};
+};
+
+// A chariot or cannon on (x, y): its rank and file looked up by their occupancy.
+inline Reach lineReach(const Occupancy &occ, const BoardGrid &g, bool chariot, int x, int y)
+{
+    const LineReach &r = rankTable().at[x - 1][occ.rank[y]];
+    const LineReach &f = fileTable().at[y - 1][occ.file[x]];
+    const int8_t *rankHit = chariot ? r.chariotHit : r.cannonHit;
+    const int8_t *fileHit = chariot ? f.chariotHit : f.cannonHit;
+    Reach out;
+    out.squares = chariot ? r.chariotCount + f.chariotCount : r.cannonCount + f.cannonCount;
+    for (int d = 0; d < 2; ++d) {
+        if (rankHit[d] >= 0)
+            out.pieces |= 1u << g.at(rankHit[d] + 1, y);
+        if (fileHit[d] >= 0)
+            out.pieces |= 1u << g.at(x, fileHit[d] + 1);
+    }
+    return out;
+}
+
+} // namespace
+
+void buildAttackTable(const Board &board, AttackTable &table)
+{
+    const BoardGrid &g = board.grid;
+    const Square *piece = board.position.piece;
+    Occupancy occ;
     for (int i = 0; i < 32; ++i)
-        if (const int x = s.pieceX[i]) {
-            rankOcc[s.pieceY[i]] |= static_cast<uint16_t>(1u << (x - 1));
-            fileOcc[x] |= static_cast<uint16_t>(1u << (s.pieceY[i] - 1));
+        if (const int x = piece[i].x) {
+            occ.rank[piece[i].y] |= static_cast<uint16_t>(1u << (x - 1));
+            occ.file[x] |= static_cast<uint16_t>(1u << (piece[i].y - 1));
         }
-    const LineTable<9> &ranks = rankTable();
-    const LineTable<10> &files = fileTable();
-    const StepTables &tables = stepTables();
+    const StepTables &steps = stepTables();
     for (int i = 0; i < 32; ++i) {
-        uint32_t reach = 0;
-        int mob = 0;
-        const int x = s.pieceX[i];
-        if (x == 0) {
-            table.reach[i] = 0;
-            table.mobility[i] = 0;
-            continue;
-        }
-        const int y = s.pieceY[i];
+        const int x = piece[i].x, y = piece[i].y;
         const int side = i >> 4;
-        const int32_t *cell = g.cell;
-        auto steps = [&](const StepTable &t) {
-            const int sq = x * 12 + y;
-            const int n = t.count[side][sq];
-            const uint8_t *tg = t.target[side][sq], *bl = t.block[side][sq];
-            for (int k = 0; k < n; ++k)
-                if (cell[bl[k]] == EmptySquare) {
-                    ++mob;
-                    reach |= SlotBit[cell[tg[k]]];
-                }
-        };
-        switch (SlotType[i]) {
-        case King: {
-            const int other = 16 - side * 16;
-            const int kx = s.pieceX[other], ky = s.pieceY[other];
-            if (kx == x) {
-                bool open = true;
-                const int lo = ky < y ? ky : y, hi = ky < y ? y : ky;
-                for (int yy = lo + 1; yy < hi; ++yy)
-                    if (g.at(x, yy) != EmptySquare) {
-                        open = false;
-                        break;
-                    }
-                if (open) {
-                    ++mob;
-                    reach |= SlotBit[other];
-                }
+        Reach r;
+        if (x != 0) {
+            switch (SlotType[i]) {
+            case King: {
+                const Reach facing = facingKingReach(board, side, x, y);
+                r = stepReach(steps.king, g, side, x, y);
+                r.pieces |= facing.pieces;
+                r.squares += facing.squares;
+                break;
             }
-            steps(tables.king);
-            break;
-        }
-        case Advisor:
-            steps(tables.advisor);
-            break;
-        case Elephant:
-            steps(tables.elephant);
-            break;
-        case Horse:
-            steps(tables.horse);
-            break;
-        case Pawn:
-            steps(tables.pawn);
-            break;
-        case Chariot:
-        case Cannon: {
-            const LineReach &r = ranks.at[x - 1][rankOcc[y]];
-            const LineReach &f = files.at[y - 1][fileOcc[x]];
-            if (SlotType[i] == Chariot) {
-                mob += r.chariotCount + f.chariotCount;
-                for (int d = 0; d < 2; ++d) {
-                    if (r.chariotHit[d] >= 0)
-                        reach |= 1u << g.at(r.chariotHit[d] + 1, y);
-                    if (f.chariotHit[d] >= 0)
-                        reach |= 1u << g.at(x, f.chariotHit[d] + 1);
-                }
-            } else {
-                mob += r.cannonCount + f.cannonCount;
-                for (int d = 0; d < 2; ++d) {
-                    if (r.cannonHit[d] >= 0)
-                        reach |= 1u << g.at(r.cannonHit[d] + 1, y);
-                    if (f.cannonHit[d] >= 0)
-                        reach |= 1u << g.at(x, f.cannonHit[d] + 1);
-                }
+            case Advisor:
+                r = stepReach(steps.advisor, g, side, x, y);
+                break;
+            case Elephant:
+                r = stepReach(steps.elephant, g, side, x, y);
+                break;
+            case Horse:
+                r = stepReach(steps.horse, g, side, x, y);
+                break;
+            case Pawn:
+                r = stepReach(steps.pawn, g, side, x, y);
+                break;
+            case Chariot:
+            case Cannon:
+                r = lineReach(occ, g, SlotType[i] == Chariot, x, y);
+                break;
             }
-            break;
         }
-        }
-        table.reach[i] = reach;
-        table.mobility[i] = mob;
+        table.reach[i] = r.pieces;
+        table.mobility[i] = r.squares;
     }
 }
 
-int evaluate(const SearchState &s, const ThinkerParams &params, AttackTable &a)
+int evaluate(const Board &board, const ThinkerParams &params, AttackTable &a)
 {
-    buildAttackTable(s, a);
-    const int *P = params.p;
-    const int side = s.sideToMove;
+    buildAttackTable(board, a);
+    const Square *piece = board.position.piece;
+    const int side = board.position.sideToMove;
     const uint32_t sideMask = side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
     const uint32_t otherMask = ~sideMask;
     const int ownKing = 16 * side, otherKing = 16 - ownKing;
@@ -262,15 +286,15 @@ int evaluate(const SearchState &s, const ThinkerParams &params, AttackTable &a)
     int worth[32], bonus[32] = {}, balance[32] = {};
     uint32_t onBoard = 0;
     for (int i = 0; i < 32; ++i) {
-        if (s.pieceX[i] == 0) {
+        if (piece[i].x == 0) {
             worth[i] = 0;
             continue;
         }
         onBoard |= 1u << i;
         const int t = SlotType[i];
-        int w = P[t] + P[7 + t] * a.mobility[i];
+        int w = params.worth[t] + params.reachWorth[t] * a.mobility[i];
         if (t == Pawn)
-            w += P[14 + pawnZone(i >> 4, s.pieceY[i], s.pieceX[i])];
+            w += params.pawnZoneBonus[pawnZone(i >> 4, piece[i].y, piece[i].x)];
         worth[i] = w;
     }
     int w32[32], w8[32];

@@ -6,16 +6,18 @@
 
 namespace bw {
 
-// P0..P6 base worth, P7..P13 worth per reachable square, P14..P18 pawn-zone bonus.
+// The evaluation's weights, by piece type (PieceType) where they are per piece. The parameter
+// file and dialog number them P0..P18: worth P0..P6, reachWorth P7..P13, pawnZoneBonus P14..P18.
 struct ThinkerParams {
-    int32_t p[19] = {0, 250, 250, 300, 400, 300, 100, 0, 1, 1, 12, 6, 6, 15, 0, 70, 90, 110, 120};
-    bool operator==(const ThinkerParams &o) const
-    {
-        for (int i = 0; i < 19; ++i)
-            if (p[i] != o.p[i])
-                return false;
-        return true;
-    }
+    int32_t worth[7] = {0, 250, 250, 300, 400, 300, 100};  // base worth of a piece
+    int32_t reachWorth[7] = {0, 1, 1, 12, 6, 6, 15};       // worth of each square a piece reaches
+    int32_t pawnZoneBonus[5] = {0, 70, 90, 110, 120};      // a pawn's bonus by its zone (pawnZone)
+
+    static constexpr int Count = 19;
+    // Weight P<index> (0..18).
+    int32_t &at(int index);
+    int32_t at(int index) const { return const_cast<ThinkerParams *>(this)->at(index); }
+    bool operator==(const ThinkerParams &o) const = default;
 };
 
 // reach[i] has bit j set when piece i reaches the square of piece j.
@@ -28,9 +30,9 @@ struct AttackTable {
 // Zone 0..4 of a pawn of `colour` on (x, y).
 int pawnZone(int colour, int y, int x);
 
-void buildAttackTable(const SearchState &s, AttackTable &table);
+void buildAttackTable(const Board &b, AttackTable &table);
 
 // Score of the position for the side to move.
-int evaluate(const SearchState &s, const ThinkerParams &params, AttackTable &scratch);
+int evaluate(const Board &b, const ThinkerParams &params, AttackTable &scratch);
 
 } // namespace bw

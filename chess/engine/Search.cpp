@@ -47,28 +47,26 @@ Engine::~Engine() { delete[] evalCache_; }
 
 uint64_t Engine::positionKey() const
 {
-    uint64_t k = state_.sideToMove ? zobrist.side : 0;
+    const Position &p = state_.board.position;
+    uint64_t k = p.sideToMove ? zobrist.side : 0;
     for (int i = 0; i < 32; ++i)
-        if (state_.pieceX[i])
-            k ^= zobrist.piece[i][state_.pieceX[i] * 12 + state_.pieceY[i]];
+        if (p.piece[i].x)
+            k ^= zobrist.piece[i][p.piece[i].x * 12 + p.piece[i].y];
     return k;
 }
 
 int Engine::cachedEvaluate()
 {
-    const SearchState &s = state_;
+    const Board &b = state_.board;
     EvalEntry &e = evalCache_[key_ & ((1u << EvalCacheBits) - 1)];
-    if (e.generation == generation_ && e.key == key_) {
-        // Whole placement compared (a stale y of a taken piece can only cause a miss).
-        if (std::memcmp(e.pieceX, s.pieceX, 32) == 0 && std::memcmp(e.pieceY, s.pieceY, 32) == 0)
-            return e.value;
-    }
-    const int v = evaluate(s, params_, table_);
+    // Whole placement compared (a stale y of a taken piece can only cause a miss).
+    if (e.generation == generation_ && e.key == key_ && std::memcmp(e.piece, b.position.piece, sizeof e.piece) == 0)
+        return e.value;
+    const int v = evaluate(b, params_, table_);
     e.key = key_;
     e.generation = generation_;
     e.value = v;
-    std::memcpy(e.pieceX, s.pieceX, 32);
-    std::memcpy(e.pieceY, s.pieceY, 32);
+    std::memcpy(e.piece, b.position.piece, sizeof e.piece);
     return v;
 }
 
@@ -84,72 +82,33 @@ int Engine::pickRandom(int n)
 int Engine::child(int slot, int x, int y, int alpha, int beta)
 {
     SearchState &s = state_;
-    const int fromX = s.pieceX[slot], fromY = s.pieceY[slot];
+    const int target = s.board.grid.at(x, y);
+    if (target == 0 || target == 16) // the move takes a king
+        return 9999;
+    const uint64_t keyBefore = key_;
+    const MoveRecord made = applyMove(s.board, slot, x, y);
+    key_ ^= zobrist.piece[slot][made.fromX * 12 + made.fromY] ^ zobrist.piece[slot][x * 12 + y] ^ zobrist.side;
+    if (target != EmptySquare)
+        key_ ^= zobrist.piece[target][x * 12 + y];
     ++s.ply;
-    const int t = s.grid.at(x, y);
-    if (t != EmptySquare && (t >> 4) != s.sideToMove) {
-        if (t == 0 || t == 16) {
-            --s.ply;
-            return 9999;
-        }
-        s.pieceX[t] = 0;
-        key_ ^= zobrist.piece[t][x * 12 + y];
-    }
-    const uint64_t savedKey = key_;
-    key_ ^= zobrist.piece[slot][fromX * 12 + fromY] ^ zobrist.piece[slot][x * 12 + y] ^ zobrist.side;
-    s.grid.at(x, y) = slot;
-    s.sideToMove ^= 1;
-    s.pieceX[slot] = static_cast<int8_t>(x);
-    s.pieceY[slot] = static_cast<int8_t>(y);
-    s.grid.at(fromX, fromY) = EmptySquare;
-
     const int score = node(-beta, -alpha);
-    key_ = savedKey;
-
-    s.pieceX[slot] = static_cast<int8_t>(fromX);
-    s.pieceY[slot] = static_cast<int8_t>(fromY);
-    s.grid.at(fromX, fromY) = slot;
-    if (t != EmptySquare) {
-        s.pieceX[t] = static_cast<int8_t>(x);
-        s.grid.at(x, y) = t;
-    } else {
-        s.grid.at(x, y) = EmptySquare;
-    }
-    s.sideToMove ^= 1;
     --s.ply;
-    if (t != EmptySquare)
-        key_ ^= zobrist.piece[t][x * 12 + y];
+    undoMove(s.board, made);
+    key_ = keyBefore;
     return -score;
 }
 
-// Value of the node just reached, for its side to move: max(-10000, children), 9800 when the
-// enemy king can be taken, the evaluation at the horizon. Fail-soft alpha-beta: exact inside the
-// window, a bound outside it.
-int Engine::node(int alpha, int beta)
+// The search order of the moves listed at `ply`: captures by victim, then the killers, then
+// generation order (a stable insertion sort: the search allocates nothing).
+void Engine::orderMoves(int ply, uint8_t *order) const
 {
-    SearchState &s = state_;
-    const int ply = s.ply;
-    if (ply == s.maxDepth)
-        return cachedEvaluate();
-    s.moveCount[ply] = 0;
-    if (generateMoves(s, ply) == 0)
-        return 9800;
-    const int n = s.moveCount[ply];
-    const Move *list = s.moveList[ply];
-
-    int best = -10000;
-    if (best >= beta)
-        return best;
-    if (best > alpha)
-        alpha = best;
-
-    // Order: captures by victim, then the killers, then generation order.
-    uint8_t order[MaxMovesPerPly];
+    const MoveList &list = state_.moves[ply];
+    const BoardGrid &grid = state_.board.grid;
     int16_t key[MaxMovesPerPly];
     const Move k0 = killers_[ply][0], k1 = killers_[ply][1];
-    for (int i = 0; i < n; ++i) {
-        const Move m = list[i];
-        const int t = s.grid.at(m.x, m.y);
+    for (int i = 0; i < list.count; ++i) {
+        const Move m = list.move[i];
+        const int t = grid.at(m.x, m.y);
         int k = 0;
         if (t != EmptySquare)
             k = 100 + 10 * VictimRank[SlotType[t]] - VictimRank[SlotType[m.slot]];
@@ -166,6 +125,32 @@ int Engine::node(int alpha, int beta)
         key[j] = static_cast<int16_t>(k);
         order[j] = static_cast<uint8_t>(i);
     }
+}
+
+// Value of the node just reached, for its side to move: max(-10000, children), 9800 when the
+// enemy king can be taken, the evaluation at the horizon. Fail-soft alpha-beta: exact inside the
+// window, a bound outside it.
+int Engine::node(int alpha, int beta)
+{
+    SearchState &s = state_;
+    ++nodes_;
+    const int ply = s.ply;
+    if (ply == s.maxDepth)
+        return cachedEvaluate();
+    if (generateMoves(s.board, s.moves[ply]))
+        return 9800; // the enemy king can be taken
+    const int n = s.moves[ply].count;
+    const Move *list = s.moves[ply].move;
+    const BoardGrid &grid = s.board.grid;
+
+    int best = -10000;
+    if (best >= beta)
+        return best;
+    if (best > alpha)
+        alpha = best;
+
+    uint8_t order[MaxMovesPerPly];
+    orderMoves(ply, order);
 
     // Children at the horizon are evaluated exactly whatever the window; above it the later moves
     // are first tried with a null window and searched again only when they might matter.
@@ -185,7 +170,7 @@ int Engine::node(int alpha, int beta)
             if (v > alpha) {
                 alpha = v;
                 if (alpha >= beta) {
-                    if (s.grid.at(m.x, m.y) == EmptySquare && !(m == killers_[ply][0])) {
+                    if (grid.at(m.x, m.y) == EmptySquare && !(m == killers_[ply][0])) {
                         killers_[ply][1] = killers_[ply][0];
                         killers_[ply][0] = m;
                     }
@@ -195,6 +180,11 @@ int Engine::node(int alpha, int beta)
         }
     }
     return best;
+}
+
+int Engine::captureAdjustment(Move m) const
+{
+    return state_.board.grid.at(m.x, m.y) != EmptySquare ? params_.worth[Chariot] / -18 : 0;
 }
 
 int Engine::search(int slot, int x, int y)
@@ -219,8 +209,8 @@ bool Engine::thinkBestOnly(int n, ThinkControl *control)
     const int depth = s.maxDepth;
     s.maxDepth = ShallowDepth;
     for (int i = 0; i < n; ++i) {
-        const Move m = s.moveList[0][i];
-        adjust[i] = s.grid.at(m.x, m.y) != EmptySquare ? params_.p[4] / -18 : 0;
+        const Move m = s.moves[0].move[i];
+        adjust[i] = captureAdjustment(m);
         shallow[i] = search(m.slot, m.x, m.y) + adjust[i];
         order[i] = static_cast<uint8_t>(i);
     }
@@ -241,7 +231,7 @@ bool Engine::thinkBestOnly(int n, ThinkControl *control)
     int progress = 100;
     for (int k = 0; k < n; ++k) {
         const int i = order[k];
-        const Move m = s.moveList[0][i];
+        const Move m = s.moves[0].move[i];
         const RootEntry &third = best_[2];
         // Scores at or below this cannot get past the third entry.
         const int floor = third.score - adjust[i] - (i < third.index ? 1 : 0);
@@ -296,8 +286,7 @@ bool Engine::think(const Position &p, int depth, const ThinkerParams &params, Mo
     // The move lists hold plies 0..5; a depth outside 1..6 is not searchable.
     state_.maxDepth = depth < 1 ? 1 : depth > MaxPlies ? MaxPlies : depth;
     state_.ply = 0;
-    state_.moveCount[0] = 0;
-    state_.load(p);
+    state_.board = makeBoard(p);
     key_ = positionKey();
     // A new generation empties the cache (the parameters may have changed).
     if (++generation_ == 0) {
@@ -307,9 +296,10 @@ bool Engine::think(const Position &p, int depth, const ThinkerParams &params, Mo
     }
     for (auto &k : killers_)
         k[0] = k[1] = Move{};
-    generateMoves(state_, 0);
-    const int n = state_.moveCount[0];
+    generateMoves(state_.board, state_.moves[0]);
+    const int n = state_.moves[0].count;
     rootCount_ = 0;
+    nodes_ = 0;
     int progress = 100;
     if (state_.maxDepth > DesignedMaxDepth && !exactRootScores) {
         if (!thinkBestOnly(n, control))
@@ -319,10 +309,8 @@ bool Engine::think(const Position &p, int depth, const ThinkerParams &params, Mo
         return true;
     }
     for (int i = 0; i < n; ++i) {
-        const Move m = state_.moveList[0][i];
-        int v = search(m.slot, m.x, m.y);
-        if (state_.grid.at(m.x, m.y) != EmptySquare)
-            v += params_.p[4] / -18;
+        const Move m = state_.moves[0].move[i];
+        const int v = search(m.slot, m.x, m.y) + captureAdjustment(m);
         rootScores_[i] = v;
         rootCount_ = i + 1;
         if (v > s1) {

@@ -10,6 +10,16 @@
 
 namespace bw {
 
+constexpr int MaxPlies = 6;
+
+// The board under search and the move list of every ply above the horizon.
+struct SearchState {
+    Board board;
+    int32_t ply = 0;
+    int32_t maxDepth = 1;
+    MoveList moves[MaxPlies];
+};
+
 // How think talks to its caller between two root moves.
 class ThinkControl {
 public:
@@ -54,15 +64,21 @@ public:
     // not above the third best is only an upper bound.
     int rootCount() const { return rootCount_; }
     int rootScore(int i) const { return rootScores_[i]; }
-    Move rootMove(int i) const { return state_.moveList[0][i]; }
+    Move rootMove(int i) const { return state_.moves[0].move[i]; }
 
-    SearchState &state() { return state_; }
+    // Nodes visited by the last think (every position reached below the root), for the benchmark.
+    uint64_t nodeCount() const { return nodes_; }
+
     void setParams(const ThinkerParams &p) { params_ = p; }
 
 private:
     int child(int slot, int x, int y, int alpha, int beta);
+    // Added to a root move's score when it captures: the designed root prefers quiet moves a
+    // little (a chariot's worth / 18).
+    int captureAdjustment(Move m) const;
     bool thinkBestOnly(int n, ThinkControl *control);
     int node(int alpha, int beta);
+    void orderMoves(int ply, uint8_t *order) const;
     int cachedEvaluate();
     uint64_t positionKey() const;
 
@@ -72,13 +88,12 @@ private:
         uint64_t key = 0;
         uint32_t generation = 0;
         int32_t value = 0;
-        int8_t pieceX[32];
-        int8_t pieceY[32];
+        Square piece[32];
     };
     static constexpr int EvalCacheBits = 16;
     EvalEntry *evalCache_ = nullptr; // allocated once with the engine, never during a search
     uint32_t generation_ = 0;
-    uint64_t key_ = 0; // Zobrist key of the state, kept by make/unmake
+    uint64_t key_ = 0; // Zobrist key of the board, kept in step with every move
 
     SearchState state_;
     AttackTable table_;
@@ -87,6 +102,7 @@ private:
     TickFunction tick_;
     int rootScores_[MaxMovesPerPly] = {};
     int rootCount_ = 0;
+    uint64_t nodes_ = 0;
     Move killers_[MaxPlies + 1][2] = {};
     struct RootEntry {
         int score;

@@ -19,15 +19,19 @@ void AutoResetEvent::wait(std::unique_lock<std::mutex> &held)
 // Between root moves: publish progress and look at the quit and abort flags, each under the lock.
 class Thinker::Control final : public ThinkControl {
 public:
-    explicit Control(Thinker &t) : t_(t) {}
+    Control(Thinker &t, uint32_t request) : t_(t), request_(request) {}
     void publishProgress(int value) override
     {
         {
             std::lock_guard g(t_.lock_);
             t_.progressValue_ = value;
         }
-        if (t_.notify_)
-            t_.notify_();
+        if (t_.notify_) {
+            ThinkerNews news;
+            news.request = request_;
+            news.progress = value;
+            t_.notify_(news);
+        }
     }
     bool stopRequested() override
     {
@@ -50,6 +54,7 @@ public:
 
 private:
     Thinker &t_;
+    const uint32_t request_;
 };
 
 Thinker::Thinker() : workPosition_(standardPosition())
@@ -86,8 +91,9 @@ void Thinker::run()
         }
         const Position p = workPosition_;
         const int d = depth_;
+        const uint32_t request = request_;
         l.unlock();
-        Control control(*this);
+        Control control(*this, request);
         Move move;
         const bool done = engine_.think(p, d, params, move, &control);
         l.lock();
@@ -96,8 +102,9 @@ void Thinker::run()
             resultReady_ = true;
             busy_ = false;
             if (notify_) {
+                const ThinkerNews news{request, progressValue_, true, move, p};
                 l.unlock();
-                notify_();
+                notify_(news);
                 l.lock();
             }
             continue;
@@ -113,7 +120,7 @@ void Thinker::run()
     exitEvent_.set(l);
 }
 
-void Thinker::setNotifier(std::function<void()> notify)
+void Thinker::setNotifier(std::function<void(const ThinkerNews &)> notify)
 {
     std::lock_guard g(lock_);
     notify_ = std::move(notify);
@@ -131,7 +138,7 @@ int Thinker::depth()
     return depth_;
 }
 
-void Thinker::start(const Position &p)
+uint32_t Thinker::start(const Position &p)
 {
     bool busy;
     {
@@ -146,6 +153,7 @@ void Thinker::start(const Position &p)
     busy_ = true;
     resultReady_ = false;
     wake_.notify_one();
+    return ++request_;
 }
 
 void Thinker::abort()

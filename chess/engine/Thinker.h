@@ -1,7 +1,8 @@
 #pragma once
-// The engine's worker thread. The window starts, aborts and shuts it down and reads progress and
-// the result, when told by the notifier that they changed; every shared field is guarded by one
-// mutex. The idle worker sleeps on a condition variable instead of polling.
+// The engine's worker thread. The window starts, aborts and shuts it down; the worker hands it
+// progress and the answer through the notifier (the window queues them onto its own thread).
+// Progress and the last answer can also be read (tests do). Every shared field is guarded by one
+// mutex; the idle worker sleeps on a condition variable instead of polling.
 #include "Evaluate.h"
 #include "Search.h"
 
@@ -23,6 +24,15 @@ private:
     std::condition_variable cv_;
 };
 
+// What the worker reports about a request: its progress, and at the end its answer.
+struct ThinkerNews {
+    uint32_t request = 0; // as returned by Thinker::start
+    int progress = 0;
+    bool answered = false;
+    Move move;      // the answer, when answered
+    Position asked; // the position of the request
+};
+
 class Thinker {
 public:
     Thinker();
@@ -31,7 +41,8 @@ public:
     Thinker &operator=(const Thinker &) = delete;
 
     void setDepth(int d);
-    void start(const Position &p);
+    // Begins a request (aborting a running one); returns its number, which the news carries.
+    uint32_t start(const Position &p);
     void abort();
     int progress();
     bool isResultReady();
@@ -48,9 +59,9 @@ public:
     int depth();
 
     // Called on the worker thread, outside the lock, when progress was published or a result
-    // stored, so that a window can fetch them at once instead of polling. Set before the first
-    // start; it must not block and must not call back into the Thinker synchronously.
-    void setNotifier(std::function<void()> notify);
+    // stored, with that news. Set before the first start; it must not block and must not call
+    // back into the Thinker synchronously.
+    void setNotifier(std::function<void(const ThinkerNews &)> notify);
 
     // Milliseconds shutdown sleeps after the worker ended (300 in the game).
     int shutdownPauseMs = 300;
@@ -72,8 +83,9 @@ private:
     bool threadEnded_ = false;
     int depth_ = 1;
     int progressValue_ = 0;
+    uint32_t request_ = 0; // the number of the latest request
     Position workPosition_;
-    std::function<void()> notify_;
+    std::function<void(const ThinkerNews &)> notify_;
     Engine engine_;
     std::thread worker_;
 };

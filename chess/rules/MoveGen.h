@@ -1,6 +1,6 @@
 #pragma once
-// The engine's search state and its ordered move generator.
-#include "Position.h"
+// The engine's ordered move generator.
+#include "Board.h"
 
 namespace bw {
 
@@ -12,30 +12,21 @@ struct Move {
     bool operator==(const Move &o) const { return slot == o.slot && x == o.x && y == o.y; }
 };
 
-constexpr int MaxPlies = 6;
 // One side can never list more than 120 moves: the slots fix the pieces (2 chariots and 2 cannons
 // with at most 17 squares each, 2 horses with 8, 2 advisors and 2 elephants with 4, 5 pawns with
-// 3, a king with 4 steps and the flying capture). 125 places per ply therefore never run out.
+// 3, a king with 4 steps and the flying capture). 125 places therefore never run out.
 constexpr int MaxMovesPerPly = 125;
 constexpr int MaxMovesPossible = 2 * 17 + 2 * 17 + 2 * 8 + 2 * 4 + 2 * 4 + 5 * 3 + 5;
 static_assert(MaxMovesPossible <= MaxMovesPerPly);
 
-struct SearchState {
-    int8_t pieceX[32] = {};
-    int8_t pieceY[32] = {};
-    BoardGrid grid{};
-    int32_t sideToMove = 0;
-    int32_t ply = 0;
-    int32_t maxDepth = 1;
-    Move moveList[MaxPlies][MaxMovesPerPly];
-    int32_t moveCount[MaxPlies] = {};
-
-    void load(const Position &p);
-    Position toPosition() const;
+struct MoveList {
+    Move move[MaxMovesPerPly];
+    int32_t count = 0;
 };
 
-// Appends every move of the side to move to moveList[ply], in the fixed candidate order; returns 0
-// as soon as a listed move lands on the enemy king (that move included), else 1.
-int generateMoves(SearchState &s, int ply);
+// Lists the moves of the side to move in the fixed candidate order: pieces by slot, each piece's
+// targets in its own fixed order. When a listed move lands on the enemy king the listing ends
+// with that move and the answer is true (the side to move can take the king); else false.
+bool generateMoves(const Board &b, MoveList &list);
 
 } // namespace bw

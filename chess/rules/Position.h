@@ -1,6 +1,6 @@
 #pragma once
-// The chess position record, the board grid and the two forms of the move rules: the window's
-// one-move check (isLegalMove) and the engine's ordered generator (generateMoves).
+// The chess position record, the board grid and the window's one-move check (isLegalMove); the
+// engine's ordered generator is in MoveGen.h, moving a piece in Board.h.
 #include <array>
 #include <cstdint>
 

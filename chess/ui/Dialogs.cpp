@@ -169,7 +169,7 @@ ParamsDialog::ParamsDialog(const ThinkerParams &current, QWidget *parent) : QDia
         {12, 1047, 90, 83}, {13, 1049, 90, 99}, {14, 1057, 148, 20}, {15, 1059, 148, 36}, {16, 1061, 148, 52},
         {17, 1063, 148, 68}, {18, 1069, 148, 84}};
     for (const Field &f : fields) {
-        auto *e = new QLineEdit(QString::number(current.p[f.param]), this);
+        auto *e = new QLineEdit(QString::number(current.at(f.param)), this);
         e->setObjectName(QStringLiteral("edit%1").arg(f.id));
         e->setGeometry(duRect(f.x, f.y, 27, 13));
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), e));
@@ -199,12 +199,12 @@ ParamsDialog::ParamsDialog(const ThinkerParams &current, QWidget *parent) : QDia
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QLineEdit *ParamsDialog::field(int param) const { return param >= 0 && param < 19 ? fields_[param] : nullptr; }
+QLineEdit *ParamsDialog::field(int param) const { return param >= 0 && param < ThinkerParams::Count ? fields_[param] : nullptr; }
 
 bool ParamsDialog::validate(QString &message, QLineEdit **bad)
 {
     ThinkerParams v = values_;
-    for (int i = 0; i < 19; ++i) {
+    for (int i = 0; i < ThinkerParams::Count; ++i) {
         if (!fields_[i])
             continue;
         bool ok = false;
@@ -215,7 +215,7 @@ bool ParamsDialog::validate(QString &message, QLineEdit **bad)
                 *bad = fields_[i];
             return false;
         }
-        v.p[i] = value;
+        v.at(i) = value;
     }
     values_ = v;
     return true;
@@ -265,62 +265,27 @@ SetupDialog::SetupDialog(const Position &current, QWidget *parent) : QDialog(par
     });
 
     struct Btn { const char16_t *caption; int id; double y; };
-    const Btn btns[] = {{u"确定", 1023, 7}, {u"取消", 2, 24}, {u"清除", 1025, 41},
-                        {u"标准", 1024, 58}, {u"打开", 1031, 75}, {u"保存", 1032, 92}};
-    auto act = [this](int id) {
-        switch (id) {
-        case 1023:
-            if (confirm())
-                accept();
-            break;
-        case 2:
-            reject();
-            break;
-        case 1025:
-            board_.clearToKings();
-            refresh();
-            break;
-        case 1024:
-            board_.standard();
-            refresh();
-            break;
-        case 1031: {
-            const QString path = chooseFileToOpen(this, QStringLiteral("打开棋谱"), RecordFilter);
-            if (!path.isEmpty())
-                openFile(path);
-            break;
-        }
-        case 1032: {
-            readRadios();
-            QString message;
-            if (!board_.buildPosition(message)) {
-                showMessage(message, QStringLiteral("错误"), false);
-                break;
-            }
-            const QString path = chooseFileToSave(this, QStringLiteral("保存棋谱"), QStringLiteral("未命名.ccr"),
-                                                  RecordFilter, {QStringLiteral("ccr")});
-            if (!path.isEmpty())
-                saveFile(path);
-            break;
-        }
-        }
-    };
+    const Btn btns[] = {{u"确定", SetupOkCommand, 7},        {u"取消", SetupCancelCommand, 24},
+                        {u"清除", ClearBoardCommand, 41},    {u"标准", StandardBoardCommand, 58},
+                        {u"打开", OpenRecordCommand, 75},    {u"保存", SaveRecordCommand, 92}};
     for (const Btn &b : btns) {
         auto *w = button(area, QString::fromUtf16(b.caption), b.id, duRect(155, b.y, 43, 14));
         const int id = b.id;
-        connect(w, &QPushButton::clicked, this, [act, id] { act(id); });
+        connect(w, &QPushButton::clicked, this, [this, id] { runCommand(id); });
     }
     QMenu *file = menuBar->addMenu(QStringLiteral("文件(&F)"));
     struct Item { const char16_t *text; int id; };
-    const Item items[] = {{u"清除(&N)", 1025}, {u"标准(&B)", 1024}, {u"打开(&O)", 1031}, {u"保存(&S)", 1032},
-                          {nullptr, 0},       {u"确定(&O)", 1023}, {nullptr, 0},       {u"取消(&C)", 2}};
+    const Item items[] = {{u"清除(&N)", ClearBoardCommand}, {u"标准(&B)", StandardBoardCommand},
+                          {u"打开(&O)", OpenRecordCommand}, {u"保存(&S)", SaveRecordCommand},
+                          {nullptr, 0},                    {u"确定(&O)", SetupOkCommand},
+                          {nullptr, 0},                    {u"取消(&C)", SetupCancelCommand}};
     for (const Item &it : items) {
         if (!it.text) {
             file->addSeparator();
             continue;
         }
         const int id = it.id;
-        file->addAction(QString::fromUtf16(it.text), this, [act, id] { act(id); });
+        file->addAction(QString::fromUtf16(it.text), this, [this, id] { runCommand(id); });
     }
 
     auto *group = new QGroupBox(QStringLiteral("谁先走?"), area);
@@ -334,6 +299,48 @@ SetupDialog::SetupDialog(const Position &current, QWidget *parent) : QDialog(par
     showFirstSide();
     refresh();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void SetupDialog::runCommand(int id)
+{
+    switch (id) {
+    case SetupOkCommand:
+        if (confirm())
+            accept();
+        break;
+    case SetupCancelCommand:
+        reject();
+        break;
+    case ClearBoardCommand:
+        board_.clearToKings();
+        refresh();
+        break;
+    case StandardBoardCommand:
+        board_.standard();
+        refresh();
+        break;
+    case OpenRecordCommand: {
+        const QString path = chooseFileToOpen(this, QStringLiteral("打开棋谱"), RecordFilter);
+        if (!path.isEmpty())
+            openFile(path);
+        break;
+    }
+    case SaveRecordCommand: {
+        readRadios();
+        QString message;
+        if (!board_.buildPosition(message)) {
+            showMessage(message, QStringLiteral("错误"), false);
+            break;
+        }
+        const QString path = chooseFileToSave(this, QStringLiteral("保存棋谱"), QStringLiteral("未命名.ccr"),
+                                              RecordFilter, {QStringLiteral("ccr")});
+        if (!path.isEmpty())
+            saveFile(path);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void SetupDialog::refresh()
@@ -397,10 +404,13 @@ bool SetupDialog::saveFile(const QString &path)
 
 void SetupDialog::placeFromMenu(int commandId, int x, int y)
 {
-    static const QHash<int, int> kinds = {{32780, 6},  {32781, 5},  {32782, 4},  {32784, 3},  {32785, 2},
-                                          {32786, 1},  {32783, 0},  {32787, 13}, {32788, 12}, {32789, 11},
-                                          {32790, 10}, {32791, 9},  {32792, 8},  {32793, 7}};
-    if (commandId == 32778)
+    // Kind 0..13 of each placing command (0 帅 .. 6 兵 red, 7 将 .. 13 卒 black).
+    static const QHash<int, int> kinds = {
+        {PlaceRedKing, 0},   {PlaceRedAdvisor, 1},   {PlaceRedElephant, 2},   {PlaceRedHorse, 3},
+        {PlaceRedChariot, 4}, {PlaceRedCannon, 5},   {PlaceRedPawn, 6},       {PlaceBlackKing, 7},
+        {PlaceBlackAdvisor, 8}, {PlaceBlackElephant, 9}, {PlaceBlackHorse, 10}, {PlaceBlackChariot, 11},
+        {PlaceBlackCannon, 12}, {PlaceBlackPawn, 13}};
+    if (commandId == RemovePieceCommand)
         board_.remove(x, y);
     else if (kinds.contains(commandId))
         board_.place(kinds.value(commandId), x, y);
@@ -415,10 +425,12 @@ void SetupDialog::popupAt(QPoint boardPos, QPoint globalPos)
     const int x = sq->x, y = sq->y;
     QMenu menu(this);
     struct Item { const char16_t *text; int id; };
-    const Item red[] = {{u"兵(&B)", 32780}, {u"炮(&P)", 32781}, {u"车(&J)", 32782}, {u"马(&M)", 32784},
-                        {u"相(&X)", 32785}, {u"仕(&S)", 32786}, {u"帅(&K)", 32783}};
-    const Item black[] = {{u"卒(&B)", 32787}, {u"炮(&P)", 32788}, {u"车(&J)", 32789}, {u"马(&M)", 32790},
-                          {u"象(&X)", 32791}, {u"士(&S)", 32792}, {u"将(&K)", 32793}};
+    const Item red[] = {{u"兵(&B)", PlaceRedPawn},      {u"炮(&P)", PlaceRedCannon},  {u"车(&J)", PlaceRedChariot},
+                        {u"马(&M)", PlaceRedHorse},     {u"相(&X)", PlaceRedElephant}, {u"仕(&S)", PlaceRedAdvisor},
+                        {u"帅(&K)", PlaceRedKing}};
+    const Item black[] = {{u"卒(&B)", PlaceBlackPawn},  {u"炮(&P)", PlaceBlackCannon},   {u"车(&J)", PlaceBlackChariot},
+                          {u"马(&M)", PlaceBlackHorse}, {u"象(&X)", PlaceBlackElephant}, {u"士(&S)", PlaceBlackAdvisor},
+                          {u"将(&K)", PlaceBlackKing}};
     auto fill = [&](QMenu *m, const Item *items) {
         for (int i = 0; i < 7; ++i) {
             const int id = items[i].id;
@@ -428,7 +440,7 @@ void SetupDialog::popupAt(QPoint boardPos, QPoint globalPos)
     fill(menu.addMenu(QStringLiteral("红方棋子(&R)")), red);
     fill(menu.addMenu(QStringLiteral("黑方棋子(&B)")), black);
     menu.addSeparator();
-    QAction *del = menu.addAction(QStringLiteral("删除(&D)"), this, [this, x, y] { placeFromMenu(32778, x, y); });
+    QAction *del = menu.addAction(QStringLiteral("删除(&D)"), this, [this, x, y] { placeFromMenu(RemovePieceCommand, x, y); });
     del->setEnabled(board_.kindAt(x, y) >= 0);
     menu.addSeparator();
     menu.addAction(QStringLiteral("取消"));

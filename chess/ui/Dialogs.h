@@ -47,6 +47,32 @@ private:
     QLineEdit *fields_[19] = {};
 };
 
+// The set-up dialog's commands by their designed numbers: its buttons (whose objectNames carry
+// the numbers) and the items of the menu on a square.
+enum SetupCommand : int {
+    SetupCancelCommand = 2,
+    SetupOkCommand = 1023,
+    StandardBoardCommand = 1024,
+    ClearBoardCommand = 1025,
+    OpenRecordCommand = 1031,
+    SaveRecordCommand = 1032,
+    RemovePieceCommand = 32778,
+    PlaceRedPawn = 32780,
+    PlaceRedCannon = 32781,
+    PlaceRedChariot = 32782,
+    PlaceRedKing = 32783,
+    PlaceRedHorse = 32784,
+    PlaceRedElephant = 32785,
+    PlaceRedAdvisor = 32786,
+    PlaceBlackPawn = 32787,
+    PlaceBlackCannon = 32788,
+    PlaceBlackChariot = 32789,
+    PlaceBlackHorse = 32790,
+    PlaceBlackElephant = 32791,
+    PlaceBlackAdvisor = 32792,
+    PlaceBlackKing = 32793,
+};
+
 class SetupDialog : public QDialog {
     Q_OBJECT
 public:
@@ -58,6 +84,7 @@ public:
     bool confirm();               // 确定
     bool openFile(const QString &path);
     bool saveFile(const QString &path);
+    // A Place… command puts its piece on (x, y), RemovePieceCommand clears the square.
     void placeFromMenu(int commandId, int x, int y);
 
     void setQuietMessages(bool quiet) { quiet_ = quiet; }
@@ -69,6 +96,7 @@ private:
     void showFirstSide();
     void readRadios();
     void popupAt(QPoint boardPos, QPoint globalPos);
+    void runCommand(int id);
 
     SetupBoard board_;
     Position built_;

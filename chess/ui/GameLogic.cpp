@@ -35,15 +35,14 @@ void MoveHistory::clear()
     current_ = 0;
 }
 
-GameLogic::GameLogic(GameView &view, ThinkerPort &thinker) : view_(view), thinker_(thinker)
+GameLogic::GameLogic(GameView &view, ThinkerPort &thinker)
+    : view_(view), thinker_(thinker), board_(makeBoard(standardPosition()))
 {
-    position_ = standardPosition();
-    rebuildGrid(grid_, position_);
 }
 
-void GameLogic::startUp()
+void GameLogic::startUp(const GameSettings &s)
 {
-    settings = GameSettings{};
+    settings = s;
     thinker_.setDepth(settings.level);
     view_.setProgress(0);
     newGame(standardPosition());
@@ -51,7 +50,7 @@ void GameLogic::startUp()
 
 int GameLogic::playerToMove() const
 {
-    return position_.sideToMove == 1 ? settings.blackPlayer : settings.redPlayer;
+    return board_.position.sideToMove == 1 ? settings.blackPlayer : settings.redPlayer;
 }
 
 bool GameLogic::humanToMove() const
@@ -60,11 +59,7 @@ bool GameLogic::humanToMove() const
     return p < 0 || p > 1 || settings.playerType[p] == 0;
 }
 
-void GameLogic::setPosition(const Position &p)
-{
-    position_ = p;
-    rebuildGrid(grid_, position_);
-}
+void GameLogic::setPosition(const Position &p) { board_ = makeBoard(p); }
 
 void GameLogic::showLines() { view_.showMoveLines(lines_, currentLine()); }
 
@@ -75,16 +70,16 @@ const MoveRecord *GameLogic::lastMove() const
 
 int GameLogic::winner() const
 {
-    if (position_.piece[16].x == 0 && liftedSlot_ != 16)
+    if (board_.position.piece[16].x == 0 && liftedSlot_ != 16)
         return 0;
-    if (position_.piece[0].x == 0 && liftedSlot_ != 0)
+    if (board_.position.piece[0].x == 0 && liftedSlot_ != 0)
         return 1;
     return -1;
 }
 
 Position GameLogic::standingPosition() const
 {
-    Position p = position_;
+    Position p = board_.position;
     if (liftedSlot_ != EmptySquare)
         p.piece[liftedSlot_] = dragOrigin_;
     return p;
@@ -100,37 +95,30 @@ void GameLogic::newGame(const Position &p)
 bool GameLogic::loadGame(const Position &start, const std::vector<MoveRecord> &moves)
 {
     // Check every move on a copy first, so that a bad game changes nothing.
-    Position q = start;
-    BoardGrid g;
+    Board q = makeBoard(start);
     std::vector<MoveRecord> records;
     QStringList lines;
     for (const MoveRecord &m : moves) {
-        rebuildGrid(g, q);
-        if (q.piece[0].x == 0 || q.piece[16].x == 0)
+        const Position &p = q.position;
+        if (p.piece[0].x == 0 || p.piece[16].x == 0)
             return false; // nothing is played after a king has fallen
         if (m.fromX < 1 || m.fromX > 9 || m.fromY < 1 || m.fromY > 10 || m.toX < 1 || m.toX > 9 || m.toY < 1 ||
             m.toY > 10 || (m.fromX == m.toX && m.fromY == m.toY))
             return false;
-        const int slot = g.at(m.fromX, m.fromY);
-        if (slot == EmptySquare || pieceColour(slot) != q.sideToMove ||
-            !isLegalMove(g, slot, m.fromX, m.fromY, m.toX, m.toY))
+        const int slot = q.grid.at(m.fromX, m.fromY);
+        if (slot == EmptySquare || pieceColour(slot) != p.sideToMove ||
+            !isLegalMove(q.grid, slot, m.fromX, m.fromY, m.toX, m.toY))
             return false;
-        lines.append(moveListLine(static_cast<int>(records.size()) + 1, moveText(slot, m.fromX, m.fromY, m.toX, m.toY, g)));
-        MoveRecord r = m;
-        r.slot = static_cast<int8_t>(slot);
-        r.captured = static_cast<int8_t>(g.at(m.toX, m.toY));
-        if (r.captured != EmptySquare)
-            q.piece[r.captured].x = 0;
-        q.piece[slot] = {m.toX, m.toY};
-        q.sideToMove = 1 - q.sideToMove;
-        records.push_back(r);
+        lines.append(moveListLine(static_cast<int>(records.size()) + 1,
+                                  moveText(slot, m.fromX, m.fromY, m.toX, m.toY, q.grid)));
+        records.push_back(applyMove(q, slot, m.toX, m.toY));
     }
     resetGame(start);
     for (const MoveRecord &r : records)
         history_.append(r);
     lines_ = lines;
     moveNumber_ = static_cast<int>(records.size()) + 1;
-    setPosition(q);
+    board_ = q;
     engineStarted = true; // the game is under way: 电脑 plays the side to move
     view_.setButtonEnabled(TakeBackButton, !records.empty());
     view_.boardChanged();
@@ -177,61 +165,47 @@ void GameLogic::resetGame(const Position &p)
 
 bool GameLogic::kingMissing()
 {
-    const bool redGone = position_.piece[0].x == 0 && liftedSlot_ != 0;
-    const bool blackGone = position_.piece[16].x == 0 && liftedSlot_ != 16;
+    const bool redGone = board_.position.piece[0].x == 0 && liftedSlot_ != 0;
+    const bool blackGone = board_.position.piece[16].x == 0 && liftedSlot_ != 16;
     if (!redGone && !blackGone)
         return false;
     view_.showMessage(QStringLiteral("已经结束."), QStringLiteral("提醒"), MessageIcon::Information);
     return true;
 }
 
-bool GameLogic::applyMove(int slot, int toX, int toY)
+bool GameLogic::playMove(int slot, int toX, int toY)
 {
     if (kingMissing())
         return false;
     const bool dragged = slot == EmptySquare;
-    int fromX, fromY;
+    Square from;
     if (dragged) {
         if (liftedSlot_ == EmptySquare)
             return false;
         slot = liftedSlot_;
-        fromX = dragOrigin_.x;
-        fromY = dragOrigin_.y;
+        from = dragOrigin_;
     } else {
-        if (slot < 0 || slot > 31 || position_.piece[slot].x == 0)
+        if (slot < 0 || slot > 31 || board_.position.piece[slot].x == 0)
             return false;
-        fromX = position_.piece[slot].x;
-        fromY = position_.piece[slot].y;
+        from = board_.position.piece[slot];
     }
     if (toX < 1 || toX > 9 || toY < 1 || toY > 10)
         return false;
-    if (toX == fromX && toY == fromY)
+    if (toX == from.x && toY == from.y)
         return false;
-    if (!isLegalMove(grid_, slot, fromX, fromY, toX, toY))
+    if (!isLegalMove(board_.grid, slot, from.x, from.y, toX, toY))
         return false;
 
-    const QString text = moveText(slot, fromX, fromY, toX, toY, grid_);
+    const QString text = moveText(slot, from.x, from.y, toX, toY, board_.grid);
     lines_ = lines_.mid(0, static_cast<int>(history_.place())); // the moves that could have been replayed go
     lines_.append(moveListLine(moveNumber_, text));
 
-    MoveRecord r;
-    r.slot = static_cast<int8_t>(slot);
-    r.fromX = static_cast<int8_t>(fromX);
-    r.fromY = static_cast<int8_t>(fromY);
-    r.toX = static_cast<int8_t>(toX);
-    r.toY = static_cast<int8_t>(toY);
-    const int target = grid_.at(toX, toY);
-    r.captured = static_cast<int8_t>(target);
-    if (target != EmptySquare)
-        position_.piece[target].x = 0;
+    if (dragged)
+        putBackLifted();
+    const MoveRecord r = applyMove(board_, slot, toX, toY);
     history_.append(r);
+    view_.animateMove(slot, from.x, from.y, toX, toY, dragged);
 
-    position_.piece[slot] = {static_cast<int8_t>(toX), static_cast<int8_t>(toY)};
-    liftedSlot_ = EmptySquare;
-    rebuildGrid(grid_, position_);
-    view_.animateMove(slot, fromX, fromY, toX, toY, dragged);
-
-    position_.sideToMove = 1 - position_.sideToMove;
     view_.setButtonEnabled(TakeBackButton, true);
     view_.setButtonEnabled(ReplayButton, false);
     view_.setButtonEnabled(StopButton, false);
@@ -239,7 +213,7 @@ bool GameLogic::applyMove(int slot, int toX, int toY)
     ++moveNumber_;
     showLines();
     updateStatus();
-    if (target == 0 || target == 16)
+    if (r.captured == 0 || r.captured == 16)
         announceWinner(text, slot);
     else if (!humanToMove())
         startThinking();
@@ -263,7 +237,7 @@ void GameLogic::startThinking()
     if (kingMissing())
         return;
     engineStarted = true;
-    thinker_.start(position_);
+    request_ = thinker_.start(board_.position);
     thinking_ = true;
     view_.setButtonEnabled(StopButton, true);
     updateStatus();
@@ -271,44 +245,40 @@ void GameLogic::startThinking()
 
 bool GameLogic::sideHasNoMove() const
 {
-    static SearchState s; // large; the window thread is the only user
-    s.load(position_);
-    s.moveCount[0] = 0;
-    generateMoves(s, 0);
-    return s.moveCount[0] == 0;
+    MoveList list;
+    generateMoves(board_, list);
+    return list.count == 0;
 }
 
-void GameLogic::engineUpdate()
+void GameLogic::engineNews(const ThinkerNews &news)
 {
-    if (!thinking_)
+    if (!thinking_ || news.request != request_)
         return;
-    view_.setProgress(thinker_.progress());
-    if (thinker_.isResultReady() && thinking_) {
-        Move m;
-        if (thinker_.takeResult(position_, m)) {
-            view_.setProgress(0);
-            if (!applyMove(m.slot, m.x, m.y)) {
-                // A side without any move would get the same empty answer for ever: end the game.
-                if (m.isNull() && sideHasNoMove()) {
-                    thinking_ = false;
-                    view_.setButtonEnabled(StopButton, false);
-                    updateStatus();
-                    view_.showMessage(position_.sideToMove == 0 ? QStringLiteral("红方无棋可走，本局结束.")
-                                                                : QStringLiteral("黑方无棋可走，本局结束."),
-                                      QStringLiteral("提醒"), MessageIcon::Information);
-                    return;
-                }
-                startThinking();
-            }
-        }
+    view_.setProgress(news.progress);
+    if (!news.answered || !(news.asked == board_.position))
+        return;
+    view_.setProgress(0);
+    const Move m = news.move;
+    if (playMove(m.slot, m.x, m.y))
+        return;
+    // A side without any move would get the same empty answer for ever: end the game.
+    if (m.isNull() && sideHasNoMove()) {
+        thinking_ = false;
+        view_.setButtonEnabled(StopButton, false);
+        updateStatus();
+        view_.showMessage(board_.position.sideToMove == 0 ? QStringLiteral("红方无棋可走，本局结束.")
+                                                          : QStringLiteral("黑方无棋可走，本局结束."),
+                          QStringLiteral("提醒"), MessageIcon::Information);
+        return;
     }
+    startThinking();
 }
 
 void GameLogic::computerButton()
 {
     if (!engineStarted) {
         engineStarted = true;
-        position_.sideToMove = 1;
+        board_.position.sideToMove = 1;
     }
     if (!thinking_)
         startThinking();
@@ -334,15 +304,11 @@ void GameLogic::takeBack()
     view_.setProgress(0);
     if (liftedSlot_ != EmptySquare)
         cancelDrag();
-    if (r.captured != EmptySquare)
-        position_.piece[r.captured] = {r.toX, r.toY};
     view_.setButtonEnabled(ReplayButton, true);
     if (history_.atStart())
         view_.setButtonEnabled(TakeBackButton, false);
-    position_.piece[r.slot] = {r.fromX, r.fromY};
-    rebuildGrid(grid_, position_);
+    undoMove(board_, r);
     view_.animateMove(r.slot, r.toX, r.toY, r.fromX, r.fromY, false);
-    position_.sideToMove = 1 - position_.sideToMove;
     showLines();
     thinking_ = false;
     updateStatus();
@@ -357,11 +323,7 @@ void GameLogic::replay()
     view_.setButtonEnabled(TakeBackButton, true);
     if (history_.atEnd())
         view_.setButtonEnabled(ReplayButton, false);
-    if (r.captured != EmptySquare)
-        position_.piece[r.captured].x = 0;
-    position_.sideToMove = 1 - position_.sideToMove;
-    position_.piece[r.slot] = {r.toX, r.toY};
-    rebuildGrid(grid_, position_);
+    applyMove(board_, r.slot, r.toX, r.toY);
     view_.animateMove(r.slot, r.fromX, r.fromY, r.toX, r.toY, false);
     ++moveNumber_;
     showLines();
@@ -389,7 +351,7 @@ QString GameLogic::statusText() const
                                                                               : QStringLiteral("黑方胜"));
     QString text = QStringLiteral("第%1步-%2方-棋手%3(%4)")
                        .arg(moveNumber_)
-                       .arg(position_.sideToMove == 1 ? QStringLiteral("黑") : QStringLiteral("红"))
+                       .arg(board_.position.sideToMove == 1 ? QStringLiteral("黑") : QStringLiteral("红"))
                        .arg(p + 1)
                        .arg(player);
     if (thinking_) {
@@ -407,8 +369,8 @@ QString GameLogic::statusText() const
 
 void GameLogic::updateStatus()
 {
-    blackInDanger_ = kingAttacked(grid_, position_, 0);
-    redInDanger_ = kingAttacked(grid_, position_, 1);
+    blackInDanger_ = kingAttacked(board_.grid, board_.position, 0);
+    redInDanger_ = kingAttacked(board_.grid, board_.position, 1);
     view_.setCaption(statusText());
     view_.marksChanged();
 }
@@ -419,14 +381,22 @@ bool GameLogic::beginDrag(int x, int y)
         return false;
     if (x < 1 || x > 9 || y < 1 || y > 10)
         return false;
-    const int slot = grid_.at(x, y);
-    if (slot == EmptySquare || pieceColour(slot) != position_.sideToMove)
+    const int slot = board_.grid.at(x, y);
+    if (slot == EmptySquare || pieceColour(slot) != board_.position.sideToMove)
         return false;
+    // The lifted piece is off the board until it is dropped or put back.
     dragOrigin_ = {static_cast<int8_t>(x), static_cast<int8_t>(y)};
     liftedSlot_ = slot;
-    position_.piece[slot].x = 0;
-    rebuildGrid(grid_, position_);
+    board_.position.piece[slot].x = 0;
+    board_.grid.at(x, y) = EmptySquare;
     return true;
+}
+
+void GameLogic::putBackLifted()
+{
+    board_.position.piece[liftedSlot_] = dragOrigin_;
+    board_.grid.at(dragOrigin_.x, dragOrigin_.y) = liftedSlot_;
+    liftedSlot_ = EmptySquare;
 }
 
 void GameLogic::cancelDrag()
@@ -434,9 +404,7 @@ void GameLogic::cancelDrag()
     if (liftedSlot_ == EmptySquare)
         return;
     const int slot = liftedSlot_;
-    position_.piece[slot] = dragOrigin_;
-    liftedSlot_ = EmptySquare;
-    rebuildGrid(grid_, position_);
+    putBackLifted();
     view_.animateMove(slot, dragOrigin_.x, dragOrigin_.y, dragOrigin_.x, dragOrigin_.y, true);
 }
 

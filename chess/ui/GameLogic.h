@@ -1,8 +1,9 @@
 #pragma once
 // The play loop of the game window without widgets: position, turns, history, engine requests,
 // status line. The window forwards its events here and shows what the GameView calls say.
+#include "Board.h"
 #include "MoveGen.h"
-#include "Position.h"
+#include "Thinker.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,12 +25,6 @@ struct GameSettings {
     int32_t blackPlayer = 1;
     int32_t level = 3;
     int32_t firstMoveMode = 1; // 0 alternate, 1 computer may open as black, 2 player 2 has red
-};
-
-struct MoveRecord {
-    int8_t slot = 0;
-    int8_t captured = EmptySquare;
-    int8_t fromX = 0, fromY = 0, toX = 0, toY = 0;
 };
 
 // The moves played, with a current place for taking back and replaying.
@@ -68,31 +63,35 @@ public:
     virtual void animateMove(int slot, int fromX, int fromY, int toX, int toY, bool fromPointer) = 0;
 };
 
-// What the window needs of the engine thread (Thinker in the program, a fake in tests).
+// What the window needs of the engine thread (Thinker in the program, a fake in tests). The
+// engine's progress and answer come back as ThinkerNews, handed to GameLogic::engineNews.
 class ThinkerPort {
 public:
     virtual ~ThinkerPort() = default;
     virtual void setDepth(int d) = 0;
-    virtual void start(const Position &p) = 0;
+    // Returns the request's number, which its news carries.
+    virtual uint32_t start(const Position &p) = 0;
     virtual void abort() = 0;
-    virtual int progress() = 0;
-    virtual bool isResultReady() = 0;
-    virtual bool takeResult(const Position &p, Move &out) = 0;
 };
 
 class GameLogic {
 public:
     GameLogic(GameView &view, ThinkerPort &thinker);
 
-    void startUp(); // defaults, depth, new game from the standard start
+    // The settings (the defaults, or those remembered from the last run), depth, new game from
+    // the standard start.
+    void startUp(const GameSettings &s = GameSettings{});
     void newGame(const Position &p);
     // A saved game: its start and its moves, ending at the last move. The engine is not started.
     // False (and nothing changed) when a move is not legal in its place.
     bool loadGame(const Position &start, const std::vector<MoveRecord> &moves);
-    bool applyMove(int slot, int toX, int toY);
+    // Plays a move of the side to move when it is legal: `slot` moves to (toX, toY), or, with
+    // slot EmptySquare, the lifted piece is dropped there. False (nothing changed) otherwise.
+    bool playMove(int slot, int toX, int toY);
     void startThinking();
-    // The engine published progress or a result.
-    void engineUpdate();
+    // The engine published progress or its answer. Only news of the latest request counts, and
+    // only while the game waits for it; an answer counts only for the position on the board.
+    void engineNews(const ThinkerNews &news);
     void computerButton();
     void stop();
     void takeBack();
@@ -116,8 +115,8 @@ public:
     void applySettingsDialog(const GameSettings &s);
     void beforeParamsDialog();
 
-    const Position &position() const { return position_; }
-    const BoardGrid &grid() const { return grid_; }
+    const Position &position() const { return board_.position; }
+    const BoardGrid &grid() const { return board_.grid; }
     int moveNumber() const { return moveNumber_; }
     bool thinking() const { return thinking_; }
     bool redInDanger() const { return redInDanger_; }
@@ -145,14 +144,15 @@ private:
     void resetGame(const Position &p);
     void showLines();
     void announceWinner(const QString &moveText, int slot);
+    void putBackLifted();
 
     GameView &view_;
     ThinkerPort &thinker_;
-    Position position_;
+    Board board_;
     Position start_;
-    BoardGrid grid_{};
     int moveNumber_ = 1;
     bool thinking_ = false;
+    uint32_t request_ = 0; // the engine request the game waits for
     bool redInDanger_ = false;
     bool blackInDanger_ = false;
     MoveHistory history_;

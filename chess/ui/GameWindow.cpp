@@ -70,6 +70,29 @@ GameWindow::GameWindow(QWidget *parent) : QMainWindow(parent), logic_(*this, por
     connect(board_, &BoardView::boardMoved, this, &GameWindow::onBoardMoved);
     connect(board_, &BoardView::boardReleased, this, &GameWindow::onBoardReleased);
 
+    buildButtons();
+    buildMoveList();
+    buildMenu();
+
+    // The engine's progress and answer arrive as soon as it publishes them, queued from its
+    // thread onto the window's.
+    thinker_.setNotifier([this](const ThinkerNews &news) {
+        QMetaObject::invokeMethod(this, [this, news] { logic_.engineNews(news); }, Qt::QueuedConnection);
+    });
+    // The level and players chosen in the settings dialog last time, when they can be used.
+    logic_.startUp(loadGameSettings(gameSettingsPath()).value_or(GameSettings{}));
+
+    setMinimumSize(260, 300);
+    if (prefs_.windowGeometry.isEmpty() || !restoreGeometry(prefs_.windowGeometry)) {
+        const int panel = prefs_.showMoveList ? 150 : 0;
+        resize(DesignedWidth + panel, DesignedHeight + menuBar()->sizeHint().height());
+    }
+    layoutClient();
+}
+
+// The four icon buttons and the progress bar in the strip below the board.
+void GameWindow::buildButtons()
+{
     struct ButtonDef { int id; const char16_t *caption; ButtonIcon icon; };
     const ButtonDef defs[] = {{TakeBackButton, u"悔棋", ButtonIcon::LeftArrow},
                               {ReplayButton, u"还原", ButtonIcon::RightArrow},
@@ -88,7 +111,11 @@ GameWindow::GameWindow(QWidget *parent) : QMainWindow(parent), logic_(*this, por
     progress_->setObjectName(QStringLiteral("progress1009"));
     progress_->setRange(0, 100);
     progress_->setTextVisible(false);
+}
 
+// The move list beside the board.
+void GameWindow::buildMoveList()
+{
     moveList_ = new QListWidget(client_);
     moveList_->setObjectName(QStringLiteral("moveList1026"));
     moveList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -106,21 +133,6 @@ GameWindow::GameWindow(QWidget *parent) : QMainWindow(parent), logic_(*this, por
             },
             Qt::QueuedConnection);
     });
-
-    buildMenu();
-
-    // The engine's progress and answer arrive as soon as it publishes them.
-    thinker_.setNotifier([this] {
-        QMetaObject::invokeMethod(this, [this] { logic_.engineUpdate(); }, Qt::QueuedConnection);
-    });
-    logic_.startUp();
-
-    setMinimumSize(260, 300);
-    if (prefs_.windowGeometry.isEmpty() || !restoreGeometry(prefs_.windowGeometry)) {
-        const int panel = prefs_.showMoveList ? 150 : 0;
-        resize(DesignedWidth + panel, DesignedHeight + menuBar()->sizeHint().height());
-    }
-    layoutClient();
 }
 
 GameWindow::~GameWindow()
@@ -192,25 +204,25 @@ void GameWindow::buildMenu()
         return a;
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    add(file, QStringLiteral("新棋局(&N)"), 57600, "Ctrl+N", QStringLiteral("menu57600"));
-    add(file, QStringLiteral("打开(&O)..."), 57601, "Ctrl+O");
-    add(file, QStringLiteral("保存(&S)..."), 57603, "Ctrl+S");
+    add(file, QStringLiteral("新棋局(&N)"), NewGameCommand, "Ctrl+N", QStringLiteral("menu57600"));
+    add(file, QStringLiteral("打开(&O)..."), OpenCommand, "Ctrl+O");
+    add(file, QStringLiteral("保存(&S)..."), SaveCommand, "Ctrl+S");
     file->addSeparator();
-    add(file, QStringLiteral("摆棋局(&B)..."), 32771, "Ctrl+B", QStringLiteral("menu32771"));
+    add(file, QStringLiteral("摆棋局(&B)..."), SetUpCommand, "Ctrl+B", QStringLiteral("menu32771"));
     add(file, QStringLiteral("复制局面 FEN(&C)"), CopyFenCommand, "Ctrl+Shift+C");
     add(file, QStringLiteral("粘贴局面 FEN(&V)"), PasteFenCommand, "Ctrl+Shift+V");
     file->addSeparator();
-    add(file, QStringLiteral("退  出(&X)"), 1, "Ctrl+Q", QStringLiteral("menu1"));
+    add(file, QStringLiteral("退  出(&X)"), QuitCommand, "Ctrl+Q", QStringLiteral("menu1"));
 
     QMenu *game = menuBar()->addMenu(QStringLiteral("对局(&G)"));
-    add(game, QStringLiteral("悔棋(&U)"), 32797, "Ctrl+Z");
-    add(game, QStringLiteral("还原(&R)"), 32798, "Ctrl+Y");
-    add(game, QStringLiteral("电脑走棋(&M)"), 32799, "Ctrl+G");
-    add(game, QStringLiteral("停止思考(&T)"), 32774, "Esc");
+    add(game, QStringLiteral("悔棋(&U)"), TakeBackCommand, "Ctrl+Z");
+    add(game, QStringLiteral("还原(&R)"), ReplayCommand, "Ctrl+Y");
+    add(game, QStringLiteral("电脑走棋(&M)"), ComputerMoveCommand, "Ctrl+G");
+    add(game, QStringLiteral("停止思考(&T)"), StopCommand, "Esc");
 
     QMenu *settings = menuBar()->addMenu(QStringLiteral("设置(&S)"));
-    add(settings, QStringLiteral("游戏设置(&S)..."), 32775, "Ctrl+T");
-    add(settings, QStringLiteral("引擎参数(&P)..."), 32777, "Ctrl+P");
+    add(settings, QStringLiteral("游戏设置(&S)..."), SettingsCommand, "Ctrl+T");
+    add(settings, QStringLiteral("引擎参数(&P)..."), ParamsCommand, "Ctrl+P");
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("视图(&V)"));
     moveListAction_ = add(view, QStringLiteral("着法列表(&L)"), MoveListCommand, "Ctrl+L");
@@ -221,15 +233,15 @@ void GameWindow::buildMenu()
     flipAction_->setChecked(prefs_.flipped);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    add(help, QStringLiteral("帮助(&H)"), 32779, "F1");
+    add(help, QStringLiteral("帮助(&H)"), HelpCommand, "F1");
     help->addSeparator();
-    add(help, QStringLiteral("作者E_mail (&E)..."), 32772, nullptr, QStringLiteral("menu32772"));
-    add(help, QStringLiteral("作者主页  (&W)..."), 32773, nullptr, QStringLiteral("menu32773"));
+    add(help, QStringLiteral("作者E_mail (&E)..."), AuthorMailCommand, nullptr, QStringLiteral("menu32772"));
+    add(help, QStringLiteral("作者主页  (&W)..."), AuthorPageCommand, nullptr, QStringLiteral("menu32773"));
     help->addSeparator();
-    add(help, QStringLiteral("关于\"象棋\"(&A)..."), 32776, nullptr, QStringLiteral("menu32776"));
+    add(help, QStringLiteral("关于\"象棋\"(&A)..."), AboutCommand, nullptr, QStringLiteral("menu32776"));
     help->addSeparator();
-    add(help, QStringLiteral("原创E_mail"), 32780, nullptr, QStringLiteral("menu32780"));
-    add(help, QStringLiteral("原创主页"), 32781, nullptr, QStringLiteral("menu32781"));
+    add(help, QStringLiteral("原创E_mail"), OriginalMailCommand, nullptr, QStringLiteral("menu32780"));
+    add(help, QStringLiteral("原创主页"), OriginalPageCommand, nullptr, QStringLiteral("menu32781"));
 }
 
 void GameWindow::setMoveListShown(bool shown)
@@ -261,61 +273,61 @@ void GameWindow::runCommand(int id)
         return;
     board_->finishGlide();
     switch (id) {
-    case 57600:
+    case NewGameCommand:
         logic_.newGame(standardPosition());
         break;
-    case 32771:
+    case SetUpCommand:
         runSetup();
         break;
-    case 1:
+    case QuitCommand:
         close();
         break;
-    case 32772:
+    case AuthorMailCommand:
         openLink(QStringLiteral("authors.html"), QStringLiteral("author-mail"));
         break;
-    case 32773:
+    case AuthorPageCommand:
         openLink(QStringLiteral("authors.html"), QStringLiteral("author"));
         break;
-    case 32780:
+    case OriginalMailCommand:
         openLink(QStringLiteral("authors.html"), QStringLiteral("original-mail"));
         break;
-    case 32781:
+    case OriginalPageCommand:
         openLink(QStringLiteral("authors.html"), QStringLiteral("original"));
         break;
-    case 32776:
+    case AboutCommand:
         runAbout();
         break;
-    case 1001:
-    case 32797:
+    case TakeBackButton:
+    case TakeBackCommand:
         if (buttons_[TakeBackButton]->isEnabled())
             logic_.takeBack();
         break;
-    case 1003:
-    case 32798:
+    case ReplayButton:
+    case ReplayCommand:
         if (buttons_[ReplayButton]->isEnabled())
             logic_.replay();
         break;
-    case 1002:
-    case 32799:
+    case ComputerButton:
+    case ComputerMoveCommand:
         logic_.computerButton();
         break;
-    case 1004:
-    case 32774:
+    case StopButton:
+    case StopCommand:
         logic_.stop();
         break;
-    case 57601:
+    case OpenCommand:
         openRecord();
         break;
-    case 57603:
+    case SaveCommand:
         saveRecord();
         break;
-    case 32775:
+    case SettingsCommand:
         runSettings();
         break;
-    case 32777:
+    case ParamsCommand:
         runParams();
         break;
-    case 32779:
+    case HelpCommand:
         openHelp();
         break;
     case CopyFenCommand:
@@ -342,8 +354,10 @@ void GameWindow::setButtonEnabled(int id, bool enabled)
     if (IconButton *b = buttons_.value(id))
         b->setEnabled(enabled);
     // The command of the same meaning follows its button.
-    static const QHash<int, int> sameMeaning = {
-        {TakeBackButton, 32797}, {ReplayButton, 32798}, {ComputerButton, 32799}, {StopButton, 32774}};
+    static const QHash<int, int> sameMeaning = {{TakeBackButton, TakeBackCommand},
+                                                {ReplayButton, ReplayCommand},
+                                                {ComputerButton, ComputerMoveCommand},
+                                                {StopButton, StopCommand}};
     if (QAction *a = commands_.value(sameMeaning.value(id)))
         a->setEnabled(enabled);
 }
@@ -448,7 +462,7 @@ void GameWindow::onBoardReleased(QPoint pos)
     if (logic_.liftedSlot() == EmptySquare)
         return;
     const auto sq = squareAtBoardPoint(pos.x(), pos.y());
-    if (sq && logic_.applyMove(EmptySquare, sq->x, sq->y))
+    if (sq && logic_.playMove(EmptySquare, sq->x, sq->y))
         return;
     if (logic_.liftedSlot() != EmptySquare)
         logic_.cancelDrag();

@@ -23,18 +23,40 @@ class ThinkerAdapter final : public ThinkerPort {
 public:
     explicit ThinkerAdapter(Thinker &t) : t_(t) {}
     void setDepth(int d) override { t_.setDepth(d); }
-    void start(const Position &p) override { t_.start(p); }
+    uint32_t start(const Position &p) override { return t_.start(p); }
     void abort() override { t_.abort(); }
-    int progress() override { return t_.progress(); }
-    bool isResultReady() override { return t_.isResultReady(); }
-    bool takeResult(const Position &p, Move &out) override { return t_.takeResult(p, out); }
 
 private:
     Thinker &t_;
 };
 
-// Commands of the menus that the game did not have before.
-enum ExtraCommand { CopyFenCommand = 40001, PasteFenCommand, MoveListCommand, FlipCommand };
+// The window's commands by their designed numbers, which also name their menu items
+// ("command<number>", a few "menu<number>"). The buttons 悔棋, 电脑, 还原 and 停止 run the
+// commands of their ButtonId numbers, the same as TakeBack, ComputerMove, Replay and Stop.
+enum Command : int {
+    QuitCommand = 1,
+    SetUpCommand = 32771,
+    AuthorMailCommand = 32772,
+    AuthorPageCommand = 32773,
+    StopCommand = 32774,
+    SettingsCommand = 32775,
+    AboutCommand = 32776,
+    ParamsCommand = 32777,
+    HelpCommand = 32779,
+    OriginalMailCommand = 32780,
+    OriginalPageCommand = 32781,
+    TakeBackCommand = 32797,
+    ReplayCommand = 32798,
+    ComputerMoveCommand = 32799,
+    NewGameCommand = 57600,
+    OpenCommand = 57601,
+    SaveCommand = 57603,
+    // Commands the game did not have before.
+    CopyFenCommand = 40001,
+    PasteFenCommand,
+    MoveListCommand,
+    FlipCommand,
+};
 
 class GameWindow : public QMainWindow, public GameView {
     Q_OBJECT
@@ -79,6 +101,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    void buildButtons();
+    void buildMoveList();
     void buildMenu();
     void layoutClient();
     void savePreferences();

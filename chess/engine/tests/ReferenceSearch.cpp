@@ -1,5 +1,6 @@
 #include "ReferenceSearch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,106 +14,150 @@ bool onBoard(int x, int y) { return x >= 1 && x <= 9 && y >= 1 && y <= 10; }
 
 } // namespace
 
-void refBuildAttackTable(const SearchState &s, RefTable &t)
+namespace {
+
+// At most 17 squares (a chariot in the open); a fixed array keeps the reference quick enough.
+struct Squares {
+    std::pair<int, int> at[20];
+    int count = 0;
+    void push_back(std::pair<int, int> sq) { at[count++] = sq; }
+    const std::pair<int, int> *begin() const { return at; }
+    const std::pair<int, int> *end() const { return at + count; }
+};
+
+bool inPalace(int colour, int x, int y)
+{
+    return x >= 4 && x <= 6 && (colour == 0 ? y >= 8 && y <= 10 : y >= 1 && y <= 3);
+}
+
+Squares kingSquares(const Board &s, int colour, int x, int y)
+{
+    Squares out;
+    const Square other = s.position.piece[colour == 0 ? 16 : 0];
+    if (other.x == x && other.x != 0) {
+        int between = 0;
+        for (int yy = std::min<int>(y, other.y) + 1; yy < std::max<int>(y, other.y); ++yy)
+            if (s.grid.at(x, yy) != EmptySquare)
+                ++between;
+        if (between == 0)
+            out.push_back({x, other.y});
+    }
+    const int dxy[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+    for (auto &d : dxy)
+        if (inPalace(colour, x + d[0], y + d[1]))
+            out.push_back({x + d[0], y + d[1]});
+    return out;
+}
+
+Squares advisorSquares(int colour, int x, int y)
+{
+    Squares out;
+    const int dxy[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    for (auto &d : dxy)
+        if (inPalace(colour, x + d[0], y + d[1]))
+            out.push_back({x + d[0], y + d[1]});
+    return out;
+}
+
+Squares elephantSquares(const Board &s, int colour, int x, int y)
+{
+    Squares out;
+    const int dxy[4][2] = {{2, 2}, {2, -2}, {-2, 2}, {-2, -2}};
+    for (auto &d : dxy) {
+        const int tx = x + d[0], ty = y + d[1];
+        const bool half = tx >= 1 && tx <= 9 && (colour == 0 ? ty >= 6 && ty <= 10 : ty >= 1 && ty <= 5);
+        if (half && s.grid.at(x + d[0] / 2, y + d[1] / 2) == EmptySquare)
+            out.push_back({tx, ty});
+    }
+    return out;
+}
+
+Squares horseSquares(const Board &s, int x, int y)
+{
+    Squares out;
+    const int dxy[8][4] = {{2, 1, 1, 0},  {2, -1, 1, 0},  {-2, 1, -1, 0}, {-2, -1, -1, 0},
+                           {1, 2, 0, 1},  {-1, 2, 0, 1},  {1, -2, 0, -1}, {-1, -2, 0, -1}};
+    for (auto &d : dxy) {
+        const int tx = x + d[0], ty = y + d[1];
+        if (onBoard(tx, ty) && s.grid.at(x + d[2], y + d[3]) == EmptySquare)
+            out.push_back({tx, ty});
+    }
+    return out;
+}
+
+Squares lineSquares(const Board &s, bool chariot, int x, int y)
+{
+    Squares out;
+    const int dxy[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (auto &d : dxy) {
+        int screens = 0;
+        for (int tx = x + d[0], ty = y + d[1]; onBoard(tx, ty); tx += d[0], ty += d[1]) {
+            const bool occupied = s.grid.at(tx, ty) != EmptySquare;
+            if (chariot) {
+                out.push_back({tx, ty});
+                if (occupied)
+                    break;
+            } else if (screens == 0) {
+                if (occupied)
+                    screens = 1;
+                else
+                    out.push_back({tx, ty});
+            } else if (occupied) {
+                out.push_back({tx, ty});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+Squares pawnSquares(int colour, int x, int y)
+{
+    Squares out;
+    const int fwd = colour == 0 ? -1 : 1;
+    if (onBoard(x, y + fwd))
+        out.push_back({x, y + fwd});
+    if (colour == 0 ? y <= 5 : y >= 6) {
+        if (onBoard(x + 1, y))
+            out.push_back({x + 1, y});
+        if (onBoard(x - 1, y))
+            out.push_back({x - 1, y});
+    }
+    return out;
+}
+
+// Every square the piece of slot i reaches, empty or not.
+Squares reachedSquares(const Board &s, int i)
+{
+    const int x = s.position.piece[i].x, y = s.position.piece[i].y;
+    const int colour = i / 16;
+    switch (pieceType(i)) {
+    case King:
+        return kingSquares(s, colour, x, y);
+    case Advisor:
+        return advisorSquares(colour, x, y);
+    case Elephant:
+        return elephantSquares(s, colour, x, y);
+    case Horse:
+        return horseSquares(s, x, y);
+    case Chariot:
+    case Cannon:
+        return lineSquares(s, pieceType(i) == Chariot, x, y);
+    case Pawn:
+        return pawnSquares(colour, x, y);
+    }
+    return {};
+}
+
+} // namespace
+
+void refBuildAttackTable(const Board &s, RefTable &t)
 {
     std::memset(&t, 0, sizeof t);
     for (int i = 0; i < 32; ++i) {
-        const int x = s.pieceX[i], y = s.pieceY[i];
-        if (x == 0)
+        if (s.position.piece[i].x == 0)
             continue;
-        const int colour = i / 16;
-        std::pair<int, int> squares[20];
-        int count = 0;
-        auto push = [&](std::pair<int, int> sq) { squares[count++] = sq; };
-        switch (pieceType(i)) {
-        case King: {
-            const int o = colour == 0 ? 16 : 0;
-            if (s.pieceX[o] == x && s.pieceX[o] != 0) {
-                int between = 0;
-                for (int yy = std::min<int>(y, s.pieceY[o]) + 1; yy < std::max<int>(y, s.pieceY[o]); ++yy)
-                    if (s.grid.at(x, yy) != EmptySquare)
-                        ++between;
-                if (between == 0)
-                    push({x, s.pieceY[o]});
-            }
-            const int dxy[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-            for (auto &d : dxy) {
-                const int tx = x + d[0], ty = y + d[1];
-                const bool palace = tx >= 4 && tx <= 6 && (colour == 0 ? ty >= 8 && ty <= 10 : ty >= 1 && ty <= 3);
-                if (palace)
-                    push({tx, ty});
-            }
-            break;
-        }
-        case Advisor: {
-            const int dxy[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-            for (auto &d : dxy) {
-                const int tx = x + d[0], ty = y + d[1];
-                const bool palace = tx >= 4 && tx <= 6 && (colour == 0 ? ty >= 8 && ty <= 10 : ty >= 1 && ty <= 3);
-                if (palace)
-                    push({tx, ty});
-            }
-            break;
-        }
-        case Elephant: {
-            const int dxy[4][2] = {{2, 2}, {2, -2}, {-2, 2}, {-2, -2}};
-            for (auto &d : dxy) {
-                const int tx = x + d[0], ty = y + d[1];
-                const bool half = tx >= 1 && tx <= 9 && (colour == 0 ? ty >= 6 && ty <= 10 : ty >= 1 && ty <= 5);
-                if (half && s.grid.at(x + d[0] / 2, y + d[1] / 2) == EmptySquare)
-                    push({tx, ty});
-            }
-            break;
-        }
-        case Horse: {
-            const int dxy[8][4] = {{2, 1, 1, 0},  {2, -1, 1, 0},  {-2, 1, -1, 0}, {-2, -1, -1, 0},
-                                   {1, 2, 0, 1},  {-1, 2, 0, 1},  {1, -2, 0, -1}, {-1, -2, 0, -1}};
-            for (auto &d : dxy) {
-                const int tx = x + d[0], ty = y + d[1];
-                if (onBoard(tx, ty) && s.grid.at(x + d[2], y + d[3]) == EmptySquare)
-                    push({tx, ty});
-            }
-            break;
-        }
-        case Chariot:
-        case Cannon: {
-            const int dxy[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-            for (auto &d : dxy) {
-                int screens = 0;
-                for (int tx = x + d[0], ty = y + d[1]; onBoard(tx, ty); tx += d[0], ty += d[1]) {
-                    const bool occupied = s.grid.at(tx, ty) != EmptySquare;
-                    if (pieceType(i) == Chariot) {
-                        push({tx, ty});
-                        if (occupied)
-                            break;
-                    } else if (screens == 0) {
-                        if (occupied)
-                            screens = 1;
-                        else
-                            push({tx, ty});
-                    } else if (occupied) {
-                        push({tx, ty});
-                        break;
-                    }
-                }
-            }
-            break;
-        }
-        case Pawn: {
-            const int fwd = colour == 0 ? -1 : 1;
-            if (onBoard(x, y + fwd))
-                push({x, y + fwd});
-            if (colour == 0 ? y <= 5 : y >= 6) {
-                if (onBoard(x + 1, y))
-                    push({x + 1, y});
-                if (onBoard(x - 1, y))
-                    push({x - 1, y});
-            }
-            break;
-        }
-        }
-        for (int k = 0; k < count; ++k) {
-            const auto [tx, ty] = squares[k];
+        for (const auto &[tx, ty] : reachedSquares(s, i)) {
             t.mobility[i] += 1;
             const int j = s.grid.at(tx, ty);
             if (j != EmptySquare)
@@ -121,22 +166,21 @@ void refBuildAttackTable(const SearchState &s, RefTable &t)
     }
 }
 
-int refEvaluate(const SearchState &s, const ThinkerParams &params)
+int refEvaluate(const Board &s, const ThinkerParams &params)
 {
-    const int *P = params.p;
     RefTable t;
     refBuildAttackTable(s, t);
     int worth[32], bonus[32] = {}, balance[32] = {};
-    const int side = s.sideToMove, other = 1 - side;
+    const int side = s.position.sideToMove, other = 1 - side;
     const int sKing = 16 * side, oKing = 16 * other;
     for (int i = side * 16; i < side * 16 + 16; ++i)
         if (t.reach[i][oKing])
             return 9700;
     for (int i = 0; i < 32; ++i) {
         const int ty = pieceType(i);
-        worth[i] = P[ty] + P[7 + ty] * t.mobility[i];
-        if (ty == Pawn && s.pieceX[i] != 0)
-            worth[i] += P[14 + pawnZone(i / 16, s.pieceY[i], s.pieceX[i])];
+        worth[i] = params.at(ty) + params.at(7 + ty) * t.mobility[i];
+        if (ty == Pawn && s.position.piece[i].x != 0)
+            worth[i] += params.at(14 + pawnZone(i / 16, s.position.piece[i].y, s.position.piece[i].x));
     }
     for (int i = 0; i < 32; ++i)
         for (int j = 0; j < 32; ++j)
@@ -151,20 +195,20 @@ int refEvaluate(const SearchState &s, const ThinkerParams &params)
             }
     int score = 0;
     for (int i = side * 16; i < side * 16 + 16; ++i)
-        if (s.pieceX[i] != 0)
+        if (s.position.piece[i].x != 0)
             score += worth[i] + bonus[i];
     auto largest = [&](int colour) {
         bool found = false;
         int best = 0;
         for (int k = colour * 16; k < colour * 16 + 16; ++k)
-            if (s.pieceX[k] != 0 && balance[k] < 0 && (!found || worth[k] > best)) {
+            if (s.position.piece[k].x != 0 && balance[k] < 0 && (!found || worth[k] > best)) {
                 best = worth[k];
                 found = true;
             }
         return best;
     };
     for (int i = other * 16; i < other * 16 + 16; ++i) {
-        if (s.pieceX[i] != 0)
+        if (s.position.piece[i].x != 0)
             score -= worth[i] + bonus[i];
         if (t.reach[i][sKing]) {
             if (balance[i] < 0)
@@ -178,58 +222,36 @@ int refEvaluate(const SearchState &s, const ThinkerParams &params)
 namespace {
 
 struct RefSearch {
-    SearchState s;
+    Board board;
+    int ply = 0;
+    int maxDepth = 1;
+    MoveList lists[MaxPlies];
     ThinkerParams params;
 
     int search(int slot, int x, int y)
     {
-        const int fromX = s.pieceX[slot], fromY = s.pieceY[slot];
-        s.ply += 1;
-        const int t = s.grid.at(x, y);
-        int captured = EmptySquare;
-        if (t != EmptySquare && pieceColour(t) == 1 - s.sideToMove) {
-            if (t == 0 || t == 16) {
-                s.ply -= 1;
-                return 9999;
-            }
-            captured = t;
-            s.pieceX[t] = 0;
-        }
-        s.grid.at(x, y) = slot;
-        s.sideToMove = 1 - s.sideToMove;
-        s.pieceX[slot] = static_cast<int8_t>(x);
-        s.pieceY[slot] = static_cast<int8_t>(y);
-        s.grid.at(fromX, fromY) = EmptySquare;
+        const int t = board.grid.at(x, y);
+        if (t == 0 || t == 16)
+            return 9999;
+        const MoveRecord made = applyMove(board, slot, x, y);
+        ply += 1;
         int score;
-        if (s.ply == s.maxDepth) {
-            score = refEvaluate(s, params);
+        if (ply == maxDepth) {
+            score = refEvaluate(board, params);
+        } else if (generateMoves(board, lists[ply])) {
+            score = 9800;
         } else {
-            s.moveCount[s.ply] = 0;
-            if (generateMoves(s, s.ply) == 0) {
-                score = 9800;
-            } else {
-                score = -10000;
-                const int ply = s.ply;
-                for (int i = 0; i < s.moveCount[ply]; ++i) {
-                    const Move m = s.moveList[ply][i];
-                    const int v = search(m.slot, m.x, m.y);
-                    if (v > score)
-                        score = v;
-                }
+            score = -10000;
+            const MoveList &list = lists[ply];
+            for (int i = 0; i < list.count; ++i) {
+                const Move m = list.move[i];
+                const int v = search(m.slot, m.x, m.y);
+                if (v > score)
+                    score = v;
             }
         }
-        s.pieceX[slot] = static_cast<int8_t>(fromX);
-        s.pieceY[slot] = static_cast<int8_t>(fromY);
-        s.grid.at(fromX, fromY) = slot;
-        if (captured != EmptySquare) {
-            s.pieceX[captured] = static_cast<int8_t>(x);
-            s.pieceY[captured] = static_cast<int8_t>(y);
-            s.grid.at(x, y) = captured;
-        } else {
-            s.grid.at(x, y) = EmptySquare;
-        }
-        s.sideToMove = 1 - s.sideToMove;
-        s.ply -= 1;
+        ply -= 1;
+        undoMove(board, made);
         return -score;
     }
 };
@@ -247,18 +269,17 @@ RefResult refThink(const Position &p, int depth, const ThinkerParams &params, ui
     static RefSearch r; // large; one at a time
     RefResult out;
     r.params = params;
-    r.s.maxDepth = depth;
-    r.s.ply = 0;
-    r.s.moveCount[0] = 0;
-    r.s.load(p);
-    generateMoves(r.s, 0);
+    r.maxDepth = depth;
+    r.ply = 0;
+    r.board = makeBoard(p);
+    generateMoves(r.board, r.lists[0]);
     int s1 = -10000, s2 = -10001, s3 = -10002;
     Move m1, m2, m3;
-    for (int i = 0; i < r.s.moveCount[0]; ++i) {
-        const Move m = r.s.moveList[0][i];
+    for (int i = 0; i < r.lists[0].count; ++i) {
+        const Move m = r.lists[0].move[i];
         int v = r.search(m.slot, m.x, m.y);
-        if (r.s.grid.at(m.x, m.y) != EmptySquare)
-            v += params.p[4] / (-18);
+        if (r.board.grid.at(m.x, m.y) != EmptySquare)
+            v += params.at(4) / (-18);
         out.rootScores.push_back(v);
         if (v > s1) {
             m3 = m2; s3 = s2; m2 = m1; s2 = s1; m1 = m; s1 = v;

@@ -3,6 +3,7 @@
 // deliberately simple: the engine must give exactly its root scores and its choice.
 #include "Evaluate.h"
 #include "MoveGen.h"
+#include "Search.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,8 +21,8 @@ struct RefTable {
     bool reach[32][32];
     int mobility[32];
 };
-void refBuildAttackTable(const bw::SearchState &s, RefTable &t);
-int refEvaluate(const bw::SearchState &s, const bw::ThinkerParams &p);
+void refBuildAttackTable(const bw::Board &s, RefTable &t);
+int refEvaluate(const bw::Board &s, const bw::ThinkerParams &p);
 
 // Full-width think; randomState is used and advanced like the engine's (never 0 on entry).
 RefResult refThink(const bw::Position &p, int depth, const bw::ThinkerParams &params, uint32_t randomState);

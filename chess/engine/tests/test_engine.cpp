@@ -67,10 +67,25 @@ void expectSameAsReference(const Position &p, int depth, uint32_t randomState, c
 
 } // namespace
 
+TEST(Evaluation, WeightsByTheirNumbers)
+{
+    // P0..P18 as the parameter file and dialog number them, with their designed defaults.
+    const int designed[19] = {0, 250, 250, 300, 400, 300, 100, 0, 1, 1, 12, 6, 6, 15, 0, 70, 90, 110, 120};
+    ThinkerParams p;
+    for (int i = 0; i < ThinkerParams::Count; ++i)
+        EXPECT_EQ(p.at(i), designed[i]) << "P" << i;
+    p.at(4) = 401;
+    p.at(13) = 16;
+    p.at(18) = 121;
+    EXPECT_EQ(p.worth[Chariot], 401);
+    EXPECT_EQ(p.reachWorth[Pawn], 16);
+    EXPECT_EQ(p.pawnZoneBonus[4], 121);
+    EXPECT_FALSE(p == ThinkerParams{});
+}
+
 TEST(Evaluation, StartPositionWorths)
 {
-    SearchState s;
-    s.load(standardPosition());
+    Board s = makeBoard(standardPosition());
     AttackTable t;
     buildAttackTable(s, t);
     EXPECT_EQ(t.mobility[13], 1); // red pawn (5,7)
@@ -78,11 +93,11 @@ TEST(Evaluation, StartPositionWorths)
     EXPECT_TRUE(t.reaches(7, 11)); // its own pawn on (1,7)
     EXPECT_TRUE(t.reaches(7, 5));  // its own horse on (2,10)
     const ThinkerParams P;
-    EXPECT_EQ(P.p[6] + P.p[13] * t.mobility[13] + P.p[14 + pawnZone(0, 7, 5)], 115);
-    EXPECT_EQ(P.p[4] + P.p[11] * t.mobility[7], 424);
+    EXPECT_EQ(P.worth[Pawn] + P.reachWorth[Pawn] * t.mobility[13] + P.pawnZoneBonus[pawnZone(0, 7, 5)], 115);
+    EXPECT_EQ(P.worth[Chariot] + P.reachWorth[Chariot] * t.mobility[7], 424);
     // The start is symmetric: both sides score the same.
     const int red = evaluate(s, P, t);
-    s.sideToMove = 1;
+    s.position.sideToMove = 1;
     EXPECT_EQ(evaluate(s, P, t), red);
 }
 
@@ -105,16 +120,15 @@ TEST(Evaluation, SpecialLeaves)
     put(p, 0, 4, 10);
     put(p, 16, 5, 1);
     put(p, 7, 5, 5);
-    SearchState s;
-    s.load(p);
+    Board s = makeBoard(p);
     AttackTable t;
     EXPECT_EQ(evaluate(s, ThinkerParams{}, t), 9700);
     // All parameters zero: every ordinary leaf scores 0.
     ThinkerParams zero;
-    for (int &v : zero.p)
-        v = 0;
+    for (int i = 0; i < ThinkerParams::Count; ++i)
+        zero.at(i) = 0;
     for (const Position &q : samplePositions(5, 9, 20)) {
-        s.load(q);
+        s = makeBoard(q);
         const int v = evaluate(s, zero, t);
         if (v != 9700) {
             EXPECT_EQ(v, 0);
@@ -131,8 +145,7 @@ TEST(Evaluation, CheckByProtectedPieceCostsTheLoosePiece)
     put(p, 7, 5, 4);   // red chariot gives check
     put(p, 8, 9, 4);   // red chariot protects it along the rank... and attacks the horse
     put(p, 21, 9, 2);  // black horse, attacked by the chariot on (9,4)
-    SearchState s;
-    s.load(p);
+    Board s = makeBoard(p);
     AttackTable t;
     const int v = evaluate(s, ThinkerParams{}, t);
     EXPECT_EQ(v, bwref::refEvaluate(s, ThinkerParams{}));
@@ -145,7 +158,7 @@ TEST(Evaluation, CheckByProtectedPieceCostsTheLoosePiece)
     const ThinkerParams P;
     int worth[32] = {}, bonus[32] = {}, balance[32] = {};
     for (int i : {0, 7, 8, 16, 21})
-        worth[i] = P.p[pieceType(i)] + P.p[7 + pieceType(i)] * rt.mobility[i];
+        worth[i] = P.worth[pieceType(i)] + P.reachWorth[pieceType(i)] * rt.mobility[i];
     for (int i : {0, 7, 8, 16, 21})
         for (int j : {0, 7, 8, 16, 21})
             if (rt.reach[i][j]) {
@@ -161,16 +174,16 @@ TEST(Evaluation, CheckByProtectedPieceCostsTheLoosePiece)
 
 TEST(Evaluation, MatchesLiteralEvaluationEverywhere)
 {
-    SearchState s;
+    Board s;
     AttackTable t;
     ThinkerParams odd;
-    for (int i = 0; i < 19; ++i)
-        odd.p[i] = (i * 37 + 11) % 300;
+    for (int i = 0; i < ThinkerParams::Count; ++i)
+        odd.at(i) = (i * 37 + 11) % 300;
     int n = 0;
     for (const Position &p : samplePositions(40, 1, 1500)) {
-        s.load(p);
+        s = makeBoard(p);
         for (int side : {0, 1}) {
-            s.sideToMove = side;
+            s.position.sideToMove = side;
             ASSERT_EQ(evaluate(s, ThinkerParams{}, t), bwref::refEvaluate(s, ThinkerParams{}));
             ASSERT_EQ(evaluate(s, odd, t), bwref::refEvaluate(s, odd));
             bwref::RefTable rt;
@@ -250,8 +263,8 @@ TEST(Search, DeeperLevelsChooseAsIfEveryRootScoreWereExact)
 TEST(Search, SameAsLiteralSearchWithOtherParameters)
 {
     ThinkerParams params;
-    for (int i = 0; i < 19; ++i)
-        params.p[i] = (i * 53 + 7) % 1000;
+    for (int i = 0; i < ThinkerParams::Count; ++i)
+        params.at(i) = (i * 53 + 7) % 1000;
     for (const Position &p : samplePositions(3, 13, 6))
         expectSameAsReference(p, 2, 99, params);
 }

@@ -103,25 +103,33 @@ TEST(Thinker, NotifiesProgressAndTheResultWithoutPolling)
     t.shutdownPauseMs = 0;
     std::mutex m;
     std::condition_variable cv;
-    std::vector<std::pair<int, bool>> seen; // progress and result-ready at each notification
-    t.setNotifier([&] {
-        const int progress = t.progress(); // the lock is free while the notifier runs
-        const bool ready = t.isResultReady();
+    std::vector<ThinkerNews> seen;
+    std::vector<bool> readyAtNews;
+    t.setNotifier([&](const ThinkerNews &news) {
+        const bool ready = t.isResultReady(); // the lock is free while the notifier runs
         std::lock_guard g(m);
-        seen.push_back({progress, ready});
+        seen.push_back(news);
+        readyAtNews.push_back(ready);
         cv.notify_one();
     });
     t.setDepth(2);
-    t.start(standardPosition());
+    const uint32_t request = t.start(standardPosition());
     std::unique_lock l(m);
-    ASSERT_TRUE(cv.wait_for(l, 20s, [&] { return !seen.empty() && seen.back().second; }));
-    // One notification per root move (44 from the start), then one for the result.
-    EXPECT_EQ(seen.size(), 45u);
-    EXPECT_FALSE(seen.front().second);
-    EXPECT_GT(seen[20].first, seen[10].first);
+    ASSERT_TRUE(cv.wait_for(l, 20s, [&] { return !seen.empty() && seen.back().answered; }));
+    // One piece of news per root move (44 from the start), then the answer.
+    ASSERT_EQ(seen.size(), 45u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].request, request);
+        EXPECT_EQ(seen[i].answered, i == 44);
+        EXPECT_EQ(readyAtNews[i], i == 44);
+    }
+    EXPECT_GT(seen[20].progress, seen[10].progress);
+    EXPECT_GE(seen[44].progress, 100);
+    EXPECT_EQ(seen[44].asked, standardPosition());
     Move move;
     l.unlock();
     EXPECT_TRUE(t.takeResult(standardPosition(), move));
+    EXPECT_EQ(seen[44].move, move);
 }
 
 TEST(Thinker, TakeResultForAnotherPositionDeliversNothing)
@@ -177,9 +185,9 @@ TEST(Thinker, StartWhileBusyRestartsWithTheNewPosition)
     Thinker t;
     t.shutdownPauseMs = 0;
     t.setDepth(4);
-    t.start(standardPosition());
+    const uint32_t first = t.start(standardPosition());
     t.setDepth(1);
-    t.start(afterOneMove()); // aborts the first request, then begins the second
+    EXPECT_EQ(t.start(afterOneMove()), first + 1); // aborts the first request, then begins the second
     ASSERT_TRUE(waitFor([&] { return t.isResultReady(); }, 60s));
     Move m;
     EXPECT_FALSE(t.takeResult(standardPosition(), m));
@@ -236,5 +244,5 @@ TEST(Thinker, DepthAndParamsAreHeldByTheThinker)
     t.setDepth(3);
     EXPECT_EQ(t.depth(), 3);
     EXPECT_EQ(t.params, ThinkerParams{});
-    EXPECT_EQ(t.params.p[4], 400);
+    EXPECT_EQ(t.params.worth[Chariot], 400);
 }

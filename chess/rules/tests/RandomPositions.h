@@ -13,26 +13,18 @@ inline std::vector<bw::Position> randomGame(uint32_t seed, int plies)
 {
     std::mt19937 rng(seed);
     std::vector<bw::Position> out;
-    static bw::SearchState s;
-    s.load(bw::standardPosition());
+    bw::Board b = bw::makeBoard(bw::standardPosition());
+    bw::MoveList list;
     for (int i = 0; i < plies; ++i) {
-        out.push_back(s.toPosition());
-        s.moveCount[0] = 0;
-        bw::generateMoves(s, 0);
-        const int n = s.moveCount[0];
-        if (n == 0)
+        out.push_back(b.position);
+        bw::generateMoves(b, list);
+        if (list.count == 0)
             break;
-        const bw::Move m = s.moveList[0][rng() % n];
-        const int t = s.grid.at(m.x, m.y);
+        const bw::Move m = list.move[rng() % list.count];
+        const int t = b.grid.at(m.x, m.y);
         if (t == 0 || t == 16)
             break;
-        if (t != bw::EmptySquare)
-            s.pieceX[t] = 0;
-        s.grid.at(s.pieceX[m.slot], s.pieceY[m.slot]) = bw::EmptySquare;
-        s.pieceX[m.slot] = static_cast<int8_t>(m.x);
-        s.pieceY[m.slot] = static_cast<int8_t>(m.y);
-        s.grid.at(m.x, m.y) = m.slot;
-        s.sideToMove ^= 1;
+        bw::applyMove(b, m.slot, m.x, m.y);
     }
     return out;
 }

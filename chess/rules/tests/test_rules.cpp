@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <tuple>
 
@@ -25,15 +26,14 @@ void put(Position &p, int slot, int x, int y) { p.piece[slot] = {static_cast<int
 
 std::vector<std::tuple<int, int>> targetsOf(const Position &p, int slot)
 {
-    static SearchState s;
-    s.load(p);
-    s.sideToMove = slot / 16;
-    s.moveCount[0] = 0;
-    generateMoves(s, 0);
+    Board b = makeBoard(p);
+    b.position.sideToMove = slot / 16;
+    MoveList list;
+    generateMoves(b, list);
     std::vector<std::tuple<int, int>> out;
-    for (int i = 0; i < s.moveCount[0]; ++i)
-        if (s.moveList[0][i].slot == slot)
-            out.emplace_back(s.moveList[0][i].x, s.moveList[0][i].y);
+    for (int i = 0; i < list.count; ++i)
+        if (list.move[i].slot == slot)
+            out.emplace_back(list.move[i].x, list.move[i].y);
     return out;
 }
 
@@ -116,14 +116,12 @@ TEST(Rules, LegalSquaresByKind)
 TEST(Rules, StandardStartHasFortyFourMovesForEitherSide)
 {
     for (int side : {0, 1}) {
-        SearchState s;
         Position p = standardPosition();
         p.sideToMove = side;
-        s.load(p);
-        s.moveCount[0] = 0;
-        EXPECT_EQ(generateMoves(s, 0), 1);
-        EXPECT_EQ(s.moveCount[0], 44);
-        const Move first = s.moveList[0][0];
+        MoveList list;
+        EXPECT_FALSE(generateMoves(makeBoard(p), list));
+        EXPECT_EQ(list.count, 44);
+        const Move first = list.move[0];
         EXPECT_EQ(first.slot, side * 16);
         EXPECT_EQ(first.x, 5);
         EXPECT_EQ(first.y, side == 0 ? 9 : 2);
@@ -189,12 +187,10 @@ TEST(Rules, FlyingGeneral)
     put(p, 0, 5, 10);
     put(p, 16, 5, 1);
     put(p, 7, 1, 10);
-    SearchState s;
-    s.load(p);
-    s.moveCount[0] = 0;
-    EXPECT_EQ(generateMoves(s, 0), 0);
-    ASSERT_EQ(s.moveCount[0], 1);
-    EXPECT_EQ(s.moveList[0][0], (Move{0, 5, 1}));
+    MoveList list;
+    EXPECT_TRUE(generateMoves(makeBoard(p), list));
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(list.move[0], (Move{0, 5, 1}));
     BoardGrid g = makeGrid(p);
     EXPECT_TRUE(isLegalMove(g, 0, 5, 10, 5, 1));
     EXPECT_TRUE(isLegalMove(g, 16, 5, 1, 5, 10));
@@ -239,10 +235,8 @@ TEST(Rules, ValidPositions)
 // The engine's generator and the window's check must agree square for square.
 static void expectFormsAgree(const Position &p)
 {
-    static SearchState s;
-    s.load(p);
-    s.moveCount[0] = 0;
-    const int r = generateMoves(s, 0);
+    MoveList list;
+    const bool kingCapturable = generateMoves(makeBoard(p), list);
     const BoardGrid g = makeGrid(p);
     std::vector<std::tuple<int, int, int>> legal;
     const int enemyKing = p.sideToMove == 0 ? 16 : 0;
@@ -258,19 +252,19 @@ static void expectFormsAgree(const Position &p)
                     legal.emplace_back(slot, x, y);
     }
     std::vector<std::tuple<int, int, int>> generated;
-    for (int i = 0; i < s.moveCount[0]; ++i)
-        generated.emplace_back(s.moveList[0][i].slot, s.moveList[0][i].x, s.moveList[0][i].y);
+    for (int i = 0; i < list.count; ++i)
+        generated.emplace_back(list.move[i].slot, list.move[i].x, list.move[i].y);
     const bool canTakeKing = std::any_of(legal.begin(), legal.end(), [&](auto &m) {
         return std::get<1>(m) == p.piece[enemyKing].x && std::get<2>(m) == p.piece[enemyKing].y &&
                p.piece[enemyKing].x != 0;
     });
-    EXPECT_EQ(r == 0, canTakeKing);
+    EXPECT_EQ(kingCapturable, canTakeKing);
     // Slots in ascending order, each slot's moves a legal set.
     for (size_t i = 1; i < generated.size(); ++i)
         ASSERT_LE(std::get<0>(generated[i - 1]), std::get<0>(generated[i]));
     std::set<std::tuple<int, int, int>> gen(generated.begin(), generated.end());
     ASSERT_EQ(gen.size(), generated.size()) << "duplicate move";
-    if (r == 1) {
+    if (!kingCapturable) {
         std::set<std::tuple<int, int, int>> leg(legal.begin(), legal.end());
         EXPECT_EQ(gen, leg);
     } else {
@@ -349,17 +343,85 @@ TEST(Rules, CrowdedSetUpStaysWithinTheMoveList)
     for (int i = 0; i < 5; ++i)
         put(p, 11 + i, pawns[i][0], pawns[i][1]);
     ASSERT_TRUE(isValidPosition(p));
-    SearchState s;
-    s.load(p);
-    s.moveCount[0] = 0;
-    generateMoves(s, 0);
-    EXPECT_LE(s.moveCount[0], MaxMovesPossible);
-    EXPECT_GT(s.moveCount[0], 60);
+    MoveList list;
+    generateMoves(makeBoard(p), list);
+    EXPECT_LE(list.count, MaxMovesPossible);
+    EXPECT_GT(list.count, 60);
     for (uint32_t seed = 1; seed <= 2000; ++seed) {
-        const Position r = bwtest::randomSetup(seed, 1.0);
-        s.load(r);
-        s.moveCount[0] = 0;
-        generateMoves(s, 0);
-        EXPECT_LE(s.moveCount[0], MaxMovesPossible);
+        generateMoves(makeBoard(bwtest::randomSetup(seed, 1.0)), list);
+        EXPECT_LE(list.count, MaxMovesPossible);
     }
+}
+
+// Making and taking back every listed move leaves the board exactly as it was, and the grid
+// after a move is the one the moved position would be drawn from.
+static void expectRoundTrips(const Position &p)
+{
+    Board b = makeBoard(p);
+    const Board before = b;
+    MoveList list;
+    generateMoves(b, list);
+    for (int i = 0; i < list.count; ++i) {
+        const Move m = list.move[i];
+        const int target = b.grid.at(m.x, m.y);
+        const MoveRecord r = applyMove(b, m.slot, m.x, m.y);
+        EXPECT_EQ(r.captured, target);
+        EXPECT_EQ(r.fromX, p.piece[m.slot].x);
+        EXPECT_EQ(r.fromY, p.piece[m.slot].y);
+        EXPECT_EQ(b.position.sideToMove, 1 - p.sideToMove);
+        if (target != EmptySquare) {
+            EXPECT_EQ(b.position.piece[target].x, 0);
+        }
+        ASSERT_EQ(std::memcmp(b.grid.cell, makeGrid(b.position).cell, sizeof b.grid.cell), 0);
+        undoMove(b, r);
+        ASSERT_TRUE(b.position == before.position);
+        // Taken pieces come back on their square, y included.
+        ASSERT_EQ(std::memcmp(b.position.piece, before.position.piece, sizeof b.position.piece), 0);
+        ASSERT_EQ(std::memcmp(b.grid.cell, before.grid.cell, sizeof b.grid.cell), 0);
+    }
+}
+
+TEST(Board, ApplyAndUndoRoundTripEveryMove)
+{
+    int positions = 0;
+    for (uint32_t seed = 1; seed <= 6; ++seed)
+        for (const Position &p : bwtest::randomGame(seed, 120)) {
+            expectRoundTrips(p);
+            ++positions;
+        }
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        expectRoundTrips(bwtest::randomSetup(seed, seed % 2 ? 0.4 : 1.0));
+        ++positions;
+    }
+    EXPECT_GT(positions, 500);
+}
+
+// Moves listed from the start, a king capture ending its line: a rewrite of the generator or of
+// applyMove/undoMove must keep these counts.
+static long long countMoves(Board &b, int depth)
+{
+    MoveList list;
+    generateMoves(b, list);
+    if (depth == 1)
+        return list.count;
+    long long total = 0;
+    for (int i = 0; i < list.count; ++i) {
+        const Move m = list.move[i];
+        const int t = b.grid.at(m.x, m.y);
+        if (t == 0 || t == 16)
+            continue;
+        const MoveRecord r = applyMove(b, m.slot, m.x, m.y);
+        total += countMoves(b, depth - 1);
+        undoMove(b, r);
+    }
+    return total;
+}
+
+TEST(Board, MoveCountsFromTheStart)
+{
+    const long long expected[] = {44, 1926, 80210, 3334232};
+    Board b = makeBoard(standardPosition());
+    for (int depth = 1; depth <= 4; ++depth)
+        EXPECT_EQ(countMoves(b, depth), expected[depth - 1]) << "depth " << depth;
+    EXPECT_TRUE(b.position == standardPosition());
 }

@@ -50,40 +50,34 @@ struct FakeView : GameView {
     void animateMove(int, int, int, int, int, bool) override { ++animations; }
 };
 
-// A thinker that answers only when the test says so.
+// A thinker that answers only when the test says so: its news are what the worker would hand
+// the window for the latest request.
 struct FakeThinker : ThinkerPort {
     int depth = 0;
     int starts = 0;
     int aborts = 0;
     Position started;
-    bool ready = false;
-    Move answer;
-    int progressValue = 0;
     void setDepth(int d) override { depth = d; }
-    void start(const Position &p) override
+    uint32_t start(const Position &p) override
     {
-        ++starts;
         started = p;
-        ready = false;
+        return static_cast<uint32_t>(++starts);
     }
-    void abort() override
+    void abort() override { ++aborts; }
+    ThinkerNews progress(int value) const
     {
-        ++aborts;
-        ready = false;
+        ThinkerNews n;
+        n.request = static_cast<uint32_t>(starts);
+        n.progress = value;
+        n.asked = started;
+        return n;
     }
-    int progress() override { return progressValue; }
-    bool isResultReady() override { return ready; }
-    bool takeResult(const Position &p, Move &out) override
+    ThinkerNews answer(Move m) const
     {
-        if (!ready || !(p == started))
-            return false;
-        out = answer;
-        return true;
-    }
-    void answerWith(Move m)
-    {
-        answer = m;
-        ready = true;
+        ThinkerNews n = progress(100);
+        n.answered = true;
+        n.move = m;
+        return n;
     }
 };
 
@@ -235,7 +229,7 @@ TEST(Records, SettingsAndParameterFiles)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(static_cast<uint8_t>(b[4 * i]), expected[i]);
     ThinkerParams p;
-    p.p[18] = 513;
+    p.pawnZoneBonus[4] = 513; // P18
     ASSERT_TRUE(saveThinkerParams(dir + "/Thinker.set", p));
     const QByteArray t = kltest::readFile(dir + "/Thinker.set");
     ASSERT_EQ(t.size(), 76);
@@ -245,6 +239,44 @@ TEST(Records, SettingsAndParameterFiles)
     EXPECT_EQ(static_cast<uint8_t>(t[73]), 513 >> 8);
     EXPECT_TRUE(gameSettingsPath().endsWith("boardwise/Setting.set"));
     EXPECT_TRUE(thinkerParamsPath().endsWith("boardwise/Thinker.set"));
+}
+
+TEST(Records, SettingsAreReadBackOnlyWhenUsable)
+{
+    const QString dir = kltest::runFolder() + "/settings";
+    GameSettings s;
+    s.playerType[0] = 1;
+    s.playerType[1] = 0;
+    s.redPlayer = 1; // decided afresh at each new game, so not read back
+    s.blackPlayer = 0;
+    s.level = 6;
+    s.firstMoveMode = 2;
+    ASSERT_TRUE(saveGameSettings(dir + "/Setting.set", s));
+    const auto read = loadGameSettings(dir + "/Setting.set");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->playerType[0], 1);
+    EXPECT_EQ(read->playerType[1], 0);
+    EXPECT_EQ(read->level, 6);
+    EXPECT_EQ(read->firstMoveMode, 2);
+    EXPECT_EQ(read->redPlayer, GameSettings{}.redPlayer);
+    EXPECT_EQ(read->blackPlayer, GameSettings{}.blackPlayer);
+    EXPECT_FALSE(loadGameSettings(dir + "/missing.set"));
+
+    // Values the game cannot use: the whole file is ignored.
+    struct Case { int index; int32_t value; };
+    const Case bad[] = {{0, 2}, {1, -1}, {4, 0}, {4, MaxLevel + 1}, {5, 3}, {5, -1}};
+    for (const Case &c : bad) {
+        QByteArray b = kltest::readFile(dir + "/Setting.set");
+        for (int k = 0; k < 4; ++k)
+            b[4 * c.index + k] = static_cast<char>((static_cast<uint32_t>(c.value) >> (8 * k)) & 0xFF);
+        ASSERT_TRUE(kltest::writeFile(dir + "/bad.set", b));
+        EXPECT_FALSE(loadGameSettings(dir + "/bad.set")) << c.index << " = " << c.value;
+    }
+    const QByteArray good = kltest::readFile(dir + "/Setting.set");
+    ASSERT_TRUE(kltest::writeFile(dir + "/short.set", good.left(20)));
+    EXPECT_FALSE(loadGameSettings(dir + "/short.set"));
+    ASSERT_TRUE(kltest::writeFile(dir + "/long.set", good + QByteArray(4, '\0')));
+    EXPECT_FALSE(loadGameSettings(dir + "/long.set"));
 }
 
 TEST(SetUp, BuildPositionMessages)
@@ -331,17 +363,15 @@ TEST_F(Game, HumanMoveThenEngineAnswers)
 {
     ASSERT_TRUE(logic.beginDrag(8, 8));
     EXPECT_EQ(logic.position().piece[10].x, 0); // lifted off the board
-    ASSERT_TRUE(logic.applyMove(EmptySquare, 5, 8));
+    ASSERT_TRUE(logic.playMove(EmptySquare, 5, 8));
     EXPECT_EQ(view.lines, QStringList{QStringLiteral(" 1 炮二平五")});
     EXPECT_EQ(thinker.starts, 1);
     EXPECT_TRUE(logic.thinking());
     EXPECT_EQ(view.caption, QStringLiteral("第2步-黑方-棋手2(电脑3级)  [Thinking ...]"));
     EXPECT_TRUE(buttons(true, false, true));
-    thinker.progressValue = 40;
-    logic.engineUpdate();
+    logic.engineNews(thinker.progress(40));
     EXPECT_EQ(view.progress, 40);
-    thinker.answerWith(Move{22, 7, 3});
-    logic.engineUpdate();
+    logic.engineNews(thinker.answer(Move{22, 7, 3}));
     EXPECT_EQ(view.progress, 0);
     EXPECT_EQ(view.lines.size(), 2);
     EXPECT_EQ(view.lines.last(), QStringLiteral(" 2 马８进７"));
@@ -353,14 +383,38 @@ TEST_F(Game, HumanMoveThenEngineAnswers)
 TEST_F(Game, RefusedDragsChangeNothing)
 {
     ASSERT_TRUE(logic.beginDrag(8, 8));
-    EXPECT_FALSE(logic.applyMove(EmptySquare, 8, 8)); // its own square
-    EXPECT_FALSE(logic.applyMove(EmptySquare, 7, 7)); // illegal
+    EXPECT_FALSE(logic.playMove(EmptySquare, 8, 8)); // its own square
+    EXPECT_FALSE(logic.playMove(EmptySquare, 7, 7)); // illegal
     logic.cancelDrag();
     EXPECT_EQ(logic.position(), standardPosition());
     EXPECT_TRUE(view.lines.isEmpty());
     EXPECT_EQ(logic.moveNumber(), 1);
     EXPECT_FALSE(logic.beginDrag(8, 3)); // a black piece on red's turn
     EXPECT_FALSE(logic.beginDrag(5, 5)); // empty square
+}
+
+TEST_F(Game, OnlyTheAwaitedAnswerIsPlayed)
+{
+    logic.computerButton(); // black to move from the start
+    const ThinkerNews firstAnswer = thinker.answer(Move{26, 5, 3});
+    const ThinkerNews firstProgress = thinker.progress(70);
+    logic.stop();
+    logic.computerButton(); // asked again for the same position
+    ASSERT_EQ(thinker.starts, 2);
+    view.progress = 5;
+    logic.engineNews(firstProgress);
+    logic.engineNews(firstAnswer); // still queued from the stopped request
+    EXPECT_EQ(view.progress, 5);
+    EXPECT_TRUE(logic.history().size() == 0);
+    EXPECT_TRUE(logic.thinking());
+    ThinkerNews elsewhere = thinker.answer(Move{26, 5, 3});
+    elsewhere.asked.sideToMove = 0; // answers another position
+    logic.engineNews(elsewhere);
+    EXPECT_TRUE(logic.history().size() == 0);
+    EXPECT_TRUE(logic.thinking());
+    logic.engineNews(thinker.answer(Move{26, 5, 3}));
+    EXPECT_EQ(logic.history().size(), 1u);
+    EXPECT_FALSE(logic.thinking());
 }
 
 TEST_F(Game, ComputerButtonOpensAsBlack)
@@ -370,8 +424,7 @@ TEST_F(Game, ComputerButtonOpensAsBlack)
     EXPECT_EQ(thinker.starts, 1);
     EXPECT_TRUE(GameLogic::engineStarted);
     EXPECT_TRUE(view.enabled[StopButton]);
-    thinker.answerWith(Move{26, 5, 3});
-    logic.engineUpdate();
+    logic.engineNews(thinker.answer(Move{26, 5, 3}));
     EXPECT_EQ(view.lines.last(), QStringLiteral(" 1 炮８平５"));
     EXPECT_EQ(logic.position().sideToMove, 0);
     // Once the engine has played, the button makes it play the human's turn.
@@ -383,7 +436,7 @@ TEST_F(Game, ComputerButtonOpensAsBlack)
 
 TEST_F(Game, TakeBackDuringEngineTurnIgnoresTheLateAnswer)
 {
-    ASSERT_TRUE(logic.applyMove(10, 5, 8));
+    ASSERT_TRUE(logic.playMove(10, 5, 8));
     ASSERT_TRUE(logic.thinking());
     logic.takeBack();
     EXPECT_FALSE(logic.thinking());
@@ -393,8 +446,7 @@ TEST_F(Game, TakeBackDuringEngineTurnIgnoresTheLateAnswer)
     EXPECT_EQ(view.current, -1);
     EXPECT_TRUE(buttons(false, true, false));
     EXPECT_EQ(view.caption, QStringLiteral("第1步-红方-棋手1(人)"));
-    thinker.answerWith(Move{22, 7, 3});
-    logic.engineUpdate(); // not thinking: nothing happens
+    logic.engineNews(thinker.answer(Move{22, 7, 3})); // not thinking: nothing happens
     EXPECT_EQ(logic.position(), standardPosition());
     EXPECT_EQ(thinker.starts, 1);
     // Replay plays the move again without asking the engine.
@@ -408,9 +460,8 @@ TEST_F(Game, TakeBackDuringEngineTurnIgnoresTheLateAnswer)
 
 TEST_F(Game, TakeBackRestoresCapturesAndReplayTakesThemAgain)
 {
-    ASSERT_TRUE(logic.applyMove(9, 2, 1)); // red cannon takes the horse on (2,1)
-    thinker.answerWith(Move{23, 2, 1});    // black chariot takes the cannon
-    logic.engineUpdate();
+    ASSERT_TRUE(logic.playMove(9, 2, 1)); // red cannon takes the horse on (2,1)
+    logic.engineNews(thinker.answer(Move{23, 2, 1})); // black chariot takes the cannon
     ASSERT_EQ(view.lines.size(), 2);
     EXPECT_EQ(logic.position().piece[9].x, 0);
     EXPECT_EQ(logic.position().piece[21].x, 0);
@@ -429,8 +480,7 @@ TEST_F(Game, TakeBackRestoresCapturesAndReplayTakesThemAgain)
     logic.takeBack();
     ASSERT_TRUE(logic.history().size() == 2);
     logic.computerButton(); // the engine has played: it moves for the side to move
-    thinker.answerWith(Move{23, 1, 2});
-    logic.engineUpdate();
+    logic.engineNews(thinker.answer(Move{23, 1, 2}));
     EXPECT_EQ(logic.history().size(), 2u);
     EXPECT_TRUE(logic.history().atEnd());
     EXPECT_EQ(view.lines.size(), 2);
@@ -442,9 +492,9 @@ TEST_F(Game, TheMoveListShowsAnyPositionOfTheGame)
 {
     GameLogic::engineStarted = false;
     logic.settings.playerType[1] = 0; // two humans
-    ASSERT_TRUE(logic.applyMove(10, 5, 8));
-    ASSERT_TRUE(logic.applyMove(26, 5, 3));
-    ASSERT_TRUE(logic.applyMove(5, 3, 8));
+    ASSERT_TRUE(logic.playMove(10, 5, 8));
+    ASSERT_TRUE(logic.playMove(26, 5, 3));
+    ASSERT_TRUE(logic.playMove(5, 3, 8));
     ASSERT_EQ(view.lines.size(), 3);
     EXPECT_EQ(view.current, 2);
     Position afterFirst = standardPosition();
@@ -469,7 +519,7 @@ TEST_F(Game, TheMoveListShowsAnyPositionOfTheGame)
     logic.showMove(7); // no such move: nothing changes
     EXPECT_EQ(logic.position(), standardPosition());
     // A new move there replaces the rest of the game.
-    ASSERT_TRUE(logic.applyMove(5, 3, 8));
+    ASSERT_TRUE(logic.playMove(5, 3, 8));
     EXPECT_EQ(view.lines, QStringList{QStringLiteral(" 1 马八进七")});
     EXPECT_EQ(view.current, 0);
 }
@@ -488,14 +538,14 @@ TEST_F(Game, StopAbortsAndKingCaptureEndsTheGame)
     put(p, 16, 5, 1);
     logic.newGame(p);
     EXPECT_EQ(view.caption, QStringLiteral("第1步-红方-棋手1(人)  将军! 红方危险! 黑方危险!"));
-    ASSERT_TRUE(logic.applyMove(0, 5, 1)); // the flying general takes the king
+    ASSERT_TRUE(logic.playMove(0, 5, 1)); // the flying general takes the king
     EXPECT_EQ(thinker.starts, 1);          // the game is over: the engine is not asked
     EXPECT_EQ(logic.winner(), 0);
     ASSERT_EQ(view.messages.size(), 1);
     EXPECT_EQ(view.messages[0], QStringLiteral("本局结束|红方胜!\n\n红方帅五进九 吃掉了黑将。\n"
                                                "(将帅不能在同一条线上直接相对。)"));
     EXPECT_EQ(view.caption, QStringLiteral("第2步-本局结束-红方胜"));
-    EXPECT_FALSE(logic.applyMove(0, 5, 2));
+    EXPECT_FALSE(logic.playMove(0, 5, 2));
     ASSERT_EQ(view.messages.size(), 2);
     EXPECT_EQ(view.messages[1], QStringLiteral("提醒|已经结束."));
     // Taking the capture back resumes the game.
@@ -511,10 +561,9 @@ TEST_F(Game, TheEngineTakingTheKingAnnouncesBlack)
     put(p, 16, 4, 1);
     put(p, 23, 1, 9); // black chariot
     logic.newGame(p);
-    ASSERT_TRUE(logic.applyMove(0, 5, 9)); // red walks into the chariot's rank
+    ASSERT_TRUE(logic.playMove(0, 5, 9)); // red walks into the chariot's rank
     ASSERT_TRUE(logic.thinking());
-    thinker.answerWith(Move{23, 5, 9});
-    logic.engineUpdate();
+    logic.engineNews(thinker.answer(Move{23, 5, 9}));
     EXPECT_EQ(logic.winner(), 1);
     ASSERT_EQ(view.messages.size(), 1);
     EXPECT_EQ(view.messages[0], QStringLiteral("本局结束|黑方胜!\n\n黑方车１平５ 吃掉了红帅。"));
@@ -541,8 +590,7 @@ TEST_F(Game, SideWithoutAnyMoveIsRecognised)
 TEST_F(Game, NullAnswerWithMovesLeftAsksAgain)
 {
     logic.computerButton();
-    thinker.answerWith(Move{});
-    logic.engineUpdate();
+    logic.engineNews(thinker.answer(Move{}));
     EXPECT_EQ(thinker.starts, 2);
     EXPECT_TRUE(logic.thinking());
 }

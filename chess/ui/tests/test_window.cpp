@@ -129,6 +129,37 @@ TEST(Window, DesignedSizeAtFirstStartAndRememberedView)
     EXPECT_TRUE(again.findChild<QAction *>("command40004")->isChecked());
 }
 
+TEST(Window, TheSettingsOfTheLastRunAreUsedAgain)
+{
+    QTemporaryDir data;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    {
+        GameWindow w;
+        w.thinker().shutdownPauseMs = 0;
+        EXPECT_EQ(w.logic().settings.level, GameSettings{}.level); // nothing stored yet
+    }
+    GameSettings s;
+    s.level = 6;
+    s.playerType[0] = 0;
+    s.playerType[1] = 1;
+    ASSERT_TRUE(saveGameSettings(gameSettingsPath(), s));
+    {
+        GameWindow w;
+        w.thinker().shutdownPauseMs = 0;
+        EXPECT_EQ(w.logic().settings.level, 6);
+        EXPECT_EQ(w.thinker().depth(), 6);
+    }
+    // A damaged file means the defaults.
+    ASSERT_TRUE(kltest::writeFile(gameSettingsPath(), QByteArray(24, '\x7f')));
+    {
+        GameWindow w;
+        w.thinker().shutdownPauseMs = 0;
+        EXPECT_EQ(w.logic().settings.level, GameSettings{}.level);
+    }
+    qputenv("XDG_DATA_HOME", saved);
+}
+
 TEST(Window, EveryCommandIsInTheMenusWithItsKeys)
 {
     FreshConfig config;
@@ -199,9 +230,9 @@ TEST(Window, GamesAndFenGoOutAndComeBack)
     w.thinker().shutdownPauseMs = 0;
     w.setQuietMessages(true);
     w.logic().settings.playerType[1] = 0;
-    ASSERT_TRUE(w.logic().applyMove(10, 5, 8));
-    ASSERT_TRUE(w.logic().applyMove(22, 7, 3));
-    ASSERT_TRUE(w.logic().applyMove(10, 5, 4)); // takes the middle pawn
+    ASSERT_TRUE(w.logic().playMove(10, 5, 8));
+    ASSERT_TRUE(w.logic().playMove(22, 7, 3));
+    ASSERT_TRUE(w.logic().playMove(10, 5, 4)); // takes the middle pawn
     w.logic().takeBack();                       // the saved game still has all three moves
     const QString dir = kltest::runFolder() + "/games";
     QDir().mkpath(dir);
@@ -289,9 +320,9 @@ TEST(Dialogs, ParameterFieldsAreValidated)
             EXPECT_EQ(bad, e.field(c.param));
             EXPECT_EQ(message, QStringLiteral("请输入一个介于 0 和 1000 之间的整数。"));
         } else {
-            EXPECT_EQ(e.values().p[c.param], QString::fromLatin1(c.text).toInt());
-            EXPECT_EQ(e.values().p[0], 0);
-            EXPECT_EQ(e.values().p[7], 0);
+            EXPECT_EQ(e.values().at(c.param), QString::fromLatin1(c.text).toInt());
+            EXPECT_EQ(e.values().worth[King], 0);
+            EXPECT_EQ(e.values().reachWorth[King], 0);
         }
     }
 }
@@ -318,13 +349,13 @@ TEST(Dialogs, SetUpMenuPlacementAndValidation)
 {
     SetupDialog d(standardPosition());
     d.setQuietMessages(true);
-    d.placeFromMenu(32785, 5, 5); // 相 cannot stand on (5,5)
+    d.placeFromMenu(PlaceRedElephant, 5, 5); // 相 cannot stand on (5,5)
     EXPECT_EQ(d.board().kindAt(5, 5), -1);
-    d.placeFromMenu(32782, 5, 5); // a third red chariot
+    d.placeFromMenu(PlaceRedChariot, 5, 5); // a third red chariot
     EXPECT_EQ(d.board().kindAt(5, 5), 4);
     EXPECT_FALSE(d.confirm());
     EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("错误|红\"车\"太多.")});
-    d.placeFromMenu(32778, 5, 5);
+    d.placeFromMenu(RemovePieceCommand, 5, 5);
     EXPECT_TRUE(d.confirm());
     EXPECT_EQ(d.builtPosition(), standardPosition());
     const QString dir = kltest::runFolder() + "/setup";
@@ -351,14 +382,14 @@ TEST(Window, HelpAndLinkCommandsOpenShippedPages)
     GameWindow w;
     w.thinker().shutdownPauseMs = 0;
     w.setQuietMessages(true);
-    w.runCommand(32779);
+    w.runCommand(HelpCommand);
     auto pages = w.findChildren<QDialog *>("PageWindow");
     ASSERT_EQ(pages.size(), 1);
     auto *browser = pages[0]->findChild<QTextBrowser *>();
     ASSERT_TRUE(browser);
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("怎样下棋")));
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Ctrl+T")));
-    for (int id : {32772, 32773, 32780, 32781})
+    for (int id : {AuthorMailCommand, AuthorPageCommand, OriginalMailCommand, OriginalPageCommand})
         w.runCommand(id);
     pages = w.findChildren<QDialog *>("PageWindow");
     EXPECT_EQ(pages.size(), 5);
@@ -369,7 +400,7 @@ TEST(Window, HelpAndLinkCommandsOpenShippedPages)
     // Without the page the user is told so.
     const QByteArray saved = qgetenv("KL_PROGRAM_DIR");
     qputenv("KL_PROGRAM_DIR", (kltest::runFolder() + "/nowhere").toUtf8());
-    w.runCommand(32779);
+    w.runCommand(HelpCommand);
     qputenv("KL_PROGRAM_DIR", saved);
     qunsetenv("KL_NO_DESKTOP_OPEN");
     EXPECT_EQ(w.takeMessages(), QStringList{QStringLiteral("错误|找不到帮助文件\"chesshelp.html\"")});
