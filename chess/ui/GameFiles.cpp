@@ -279,31 +279,6 @@ bool saveGameSettings(const QString &path, const GameSettings &s)
     return kl::writeFileAtomically(path, b);
 }
 
-std::optional<GameSettings> loadGameSettings(const QString &path)
-{
-    QByteArray b;
-    FileRefusal why;
-    if (!readGameFile(path, b, why) || b.size() != 24)
-        return std::nullopt;
-    int32_t v[6];
-    for (int i = 0; i < 6; ++i) {
-        uint32_t u = 0;
-        for (int k = 0; k < 4; ++k)
-            u |= static_cast<uint32_t>(static_cast<uint8_t>(b[4 * i + k])) << (8 * k);
-        v[i] = static_cast<int32_t>(u);
-    }
-    // In file order: playerType[0], playerType[1], redPlayer, blackPlayer, level, firstMoveMode.
-    auto within = [](int32_t x, int lo, int hi) { return x >= lo && x <= hi; };
-    if (!within(v[0], 0, 1) || !within(v[1], 0, 1) || !within(v[4], 1, MaxLevel) || !within(v[5], 0, 2))
-        return std::nullopt;
-    GameSettings s;
-    s.playerType[0] = v[0];
-    s.playerType[1] = v[1];
-    s.level = v[4];
-    s.firstMoveMode = v[5];
-    return s;
-}
-
 bool saveThinkerParams(const QString &path, const ThinkerParams &p)
 {
     QByteArray b;

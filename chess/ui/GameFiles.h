@@ -1,6 +1,6 @@
 #pragma once
-// The small files of the game: game records (*.ccr, one 68-byte position), "Setting.set" (read
-// at start-up), "Thinker.set" (written only), and the set-up board with its validation.
+// The small files of the game: game records (*.ccr, one 68-byte position), "Setting.set" and
+// "Thinker.set" (written only), and the set-up board with its validation.
 #include "Evaluate.h"
 #include "GameLogic.h"
 #include "Position.h"
@@ -61,10 +61,6 @@ std::optional<Position> fromFen(const QString &fen, QString &error);
 QString gameSettingsPath();  // kl::userFolder("boardwise")/Setting.set
 QString thinkerParamsPath(); // kl::userFolder("boardwise")/Thinker.set
 bool saveGameSettings(const QString &path, const GameSettings &s);
-// The choices the settings dialog edits (firstMoveMode, the two playerTypes, level), read back
-// from "Setting.set" over the defaults; nullopt when the file is missing, is not 24 bytes or
-// holds a value the game cannot use. Who has red and black is decided afresh at each new game.
-std::optional<GameSettings> loadGameSettings(const QString &path);
 bool saveThinkerParams(const QString &path, const ThinkerParams &p);
 
 // Kinds on a 9 x 10 board, as the set-up dialog edits them.

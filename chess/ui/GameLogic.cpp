@@ -40,9 +40,9 @@ GameLogic::GameLogic(GameView &view, ThinkerPort &thinker)
 {
 }
 
-void GameLogic::startUp(const GameSettings &s)
+void GameLogic::startUp()
 {
-    settings = s;
+    settings = GameSettings{};
     thinker_.setDepth(settings.level);
     view_.setProgress(0);
     newGame(standardPosition());

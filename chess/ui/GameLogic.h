@@ -78,9 +78,7 @@ class GameLogic {
 public:
     GameLogic(GameView &view, ThinkerPort &thinker);
 
-    // The settings (the defaults, or those remembered from the last run), depth, new game from
-    // the standard start.
-    void startUp(const GameSettings &s = GameSettings{});
+    void startUp(); // defaults, depth, new game from the standard start
     void newGame(const Position &p);
     // A saved game: its start and its moves, ending at the last move. The engine is not started.
     // False (and nothing changed) when a move is not legal in its place.

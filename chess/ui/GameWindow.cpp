@@ -79,8 +79,7 @@ GameWindow::GameWindow(QWidget *parent) : QMainWindow(parent), logic_(*this, por
     thinker_.setNotifier([this](const ThinkerNews &news) {
         QMetaObject::invokeMethod(this, [this, news] { logic_.engineNews(news); }, Qt::QueuedConnection);
     });
-    // The level and players chosen in the settings dialog last time, when they can be used.
-    logic_.startUp(loadGameSettings(gameSettingsPath()).value_or(GameSettings{}));
+    logic_.startUp();
 
     setMinimumSize(260, 300);
     if (prefs_.windowGeometry.isEmpty() || !restoreGeometry(prefs_.windowGeometry)) {

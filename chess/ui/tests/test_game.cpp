@@ -241,44 +241,6 @@ TEST(Records, SettingsAndParameterFiles)
     EXPECT_TRUE(thinkerParamsPath().endsWith("boardwise/Thinker.set"));
 }
 
-TEST(Records, SettingsAreReadBackOnlyWhenUsable)
-{
-    const QString dir = kltest::runFolder() + "/settings";
-    GameSettings s;
-    s.playerType[0] = 1;
-    s.playerType[1] = 0;
-    s.redPlayer = 1; // decided afresh at each new game, so not read back
-    s.blackPlayer = 0;
-    s.level = 6;
-    s.firstMoveMode = 2;
-    ASSERT_TRUE(saveGameSettings(dir + "/Setting.set", s));
-    const auto read = loadGameSettings(dir + "/Setting.set");
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->playerType[0], 1);
-    EXPECT_EQ(read->playerType[1], 0);
-    EXPECT_EQ(read->level, 6);
-    EXPECT_EQ(read->firstMoveMode, 2);
-    EXPECT_EQ(read->redPlayer, GameSettings{}.redPlayer);
-    EXPECT_EQ(read->blackPlayer, GameSettings{}.blackPlayer);
-    EXPECT_FALSE(loadGameSettings(dir + "/missing.set"));
-
-    // Values the game cannot use: the whole file is ignored.
-    struct Case { int index; int32_t value; };
-    const Case bad[] = {{0, 2}, {1, -1}, {4, 0}, {4, MaxLevel + 1}, {5, 3}, {5, -1}};
-    for (const Case &c : bad) {
-        QByteArray b = kltest::readFile(dir + "/Setting.set");
-        for (int k = 0; k < 4; ++k)
-            b[4 * c.index + k] = static_cast<char>((static_cast<uint32_t>(c.value) >> (8 * k)) & 0xFF);
-        ASSERT_TRUE(kltest::writeFile(dir + "/bad.set", b));
-        EXPECT_FALSE(loadGameSettings(dir + "/bad.set")) << c.index << " = " << c.value;
-    }
-    const QByteArray good = kltest::readFile(dir + "/Setting.set");
-    ASSERT_TRUE(kltest::writeFile(dir + "/short.set", good.left(20)));
-    EXPECT_FALSE(loadGameSettings(dir + "/short.set"));
-    ASSERT_TRUE(kltest::writeFile(dir + "/long.set", good + QByteArray(4, '\0')));
-    EXPECT_FALSE(loadGameSettings(dir + "/long.set"));
-}
-
 TEST(SetUp, BuildPositionMessages)
 {
     struct Case { std::vector<std::array<int, 3>> extra; bool kings; const char16_t *message; };

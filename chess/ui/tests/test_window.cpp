@@ -129,37 +129,6 @@ TEST(Window, DesignedSizeAtFirstStartAndRememberedView)
     EXPECT_TRUE(again.findChild<QAction *>("command40004")->isChecked());
 }
 
-TEST(Window, TheSettingsOfTheLastRunAreUsedAgain)
-{
-    QTemporaryDir data;
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    {
-        GameWindow w;
-        w.thinker().shutdownPauseMs = 0;
-        EXPECT_EQ(w.logic().settings.level, GameSettings{}.level); // nothing stored yet
-    }
-    GameSettings s;
-    s.level = 6;
-    s.playerType[0] = 0;
-    s.playerType[1] = 1;
-    ASSERT_TRUE(saveGameSettings(gameSettingsPath(), s));
-    {
-        GameWindow w;
-        w.thinker().shutdownPauseMs = 0;
-        EXPECT_EQ(w.logic().settings.level, 6);
-        EXPECT_EQ(w.thinker().depth(), 6);
-    }
-    // A damaged file means the defaults.
-    ASSERT_TRUE(kltest::writeFile(gameSettingsPath(), QByteArray(24, '\x7f')));
-    {
-        GameWindow w;
-        w.thinker().shutdownPauseMs = 0;
-        EXPECT_EQ(w.logic().settings.level, GameSettings{}.level);
-    }
-    qputenv("XDG_DATA_HOME", saved);
-}
-
 TEST(Window, EveryCommandIsInTheMenusWithItsKeys)
 {
     FreshConfig config;
