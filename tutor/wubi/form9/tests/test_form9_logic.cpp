@@ -31,6 +31,11 @@ TEST(Form9Logic, KindFollowsCharacters4321)
          QStringLiteral("d1c0g中k0")},
         {QStringLiteral("国lgyi"), 1, "编码规则：四级普通字 ＝【第一字根】＋【第二字根】＋【第三字根】＋【末字根】",
          QStringLiteral("l0g0y1i0")},
+        // a hanzi that shares its code: the digit is no fifth letter, and it takes Space's place
+        {QStringLiteral("码dcg2"), 1, "编码规则：三级普通字 ＝【第一字根】＋【第二字根】＋【末笔识别码】＋数字2",
+         QStringLiteral("d1c0g中k0")},
+        {QStringLiteral("国lgyi3"), 1, "编码规则：四级普通字 ＝【第一字根】＋【第二字根】＋【第三字根】＋【末字根】＋数字3",
+         QStringLiteral("l0g0y1i0")},
         {QStringLiteral("金qqqq"), 1, "编码规则：四级键名字 ＝【本键】＋【本键】＋【本键】+【本键】",
          QStringLiteral("q0q0q0q0")},
         {QStringLiteral("八wty"), 1, "编码规则：三级字根字 ＝【本键】＋【第一笔画】＋【第二笔画】＋空格",

@@ -3,12 +3,14 @@
 #include "TestSupport.h"
 #include "TextCodec.h"
 #include "WubiLists.h"
+#include "WubiTable.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
 
 using namespace kl::lessons;
 namespace wubi = kl::wubi;
+namespace wbime = kl::wbime;
 
 namespace {
 
@@ -494,6 +496,40 @@ TEST_F(EngineTest, SingleCharacterHintsWithIconsAndRules)
         engine->showAnswerHint();
         EXPECT_EQ(engine->hint().label5, it.line);
         EXPECT_EQ(engine->hint().icons, it.icons);
+        EXPECT_EQ(engine->hint().label7, it.rule);
+        engine->skipItem();
+    }
+}
+
+// A hanzi that shares its code with hanzi the input method puts first: the hint names the digit
+// that selects it, the way the article window's hint does, and the rule line ends in it.
+TEST_F(EngineTest, SingleCharacterHintNamesTheSelectionDigit)
+{
+    writeList(QStringLiteral("862j.txt"), QStringLiteral("码圆林"));
+    start(Singles);
+    engine->setCharCodeTable(QStringLiteral("码d1c2g圆l0g0y1i0林s0s0y"));
+    const QByteArray ime = wbime::encodeTable(86, {{QStringLiteral("dcg"), QStringLiteral("dcg"), 9, QStringLiteral("碍")},
+                                                   {QStringLiteral("dcg"), QStringLiteral("dcg"), 5, QStringLiteral("码")},
+                                                   {QStringLiteral("lgyi"), QStringLiteral("lgyi"), 9, QStringLiteral("固")},
+                                                   {QStringLiteral("lgyi"), QStringLiteral("lgyi"), 8, QStringLiteral("围")},
+                                                   {QStringLiteral("lgyi"), QStringLiteral("lgyi"), 7, QStringLiteral("圆")},
+                                                   {QStringLiteral("ssy"), QStringLiteral("ssy"), 9, QStringLiteral("林")},
+                                                   {QStringLiteral("ssy"), QStringLiteral("ssy"), 8, QStringLiteral("森")}});
+    engine->setImeTable(wbime::WubiTable::decode(ime));
+    const struct {
+        QString line;
+        QString rule;
+    } items[] = {
+        {QStringLiteral("★五笔编码：DCG2"),
+         QStringLiteral("【编码规则】三级字 = [第一字根] + [第二字根] + [末笔补码→以末笔定区·以字型定位] + [数字2]")},
+        {QStringLiteral("★五笔编码：LGYI3"),
+         QStringLiteral("【编码规则】四级字 = [第一字根] + [第二字根] + [第三字根] + [末字根] + [数字3]")},
+        {QStringLiteral("★五笔编码：SSY"),
+         QStringLiteral("【编码规则】三级字 = [第一字根] + [第二字根] + [末笔补码→以末笔定区·以字型定位] + [空格]")},
+    };
+    for (const auto &it : items) {
+        engine->showAnswerHint();
+        EXPECT_EQ(engine->hint().label5, it.line);
         EXPECT_EQ(engine->hint().label7, it.rule);
         engine->skipItem();
     }
