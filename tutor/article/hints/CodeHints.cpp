@@ -68,7 +68,9 @@ QString wordEntry(const HintTables &t, const QString &word)
 {
     if (word.size() < 2 || word.size() > 4)
         return {};
-    return wubi::lookupWordCode(t.tables, word).value_or(QString());
+    const QString entry = wubi::lookupWordCode(t.tables, word).value_or(QString());
+    const int digit = entry.isEmpty() ? 0 : selectionDigit(t.ime.get(), entry.mid(word.size()), word);
+    return digit ? entry + QString::number(digit) : entry;
 }
 
 CharClass classifyChar(QChar ch, wubi::Edition e)
@@ -187,8 +189,9 @@ QList<PictureSlot> radicalPictures(QStringView code, wubi::Edition e)
 RuleDisplay codingRule(const QString &hintText, const QString &decomp, wubi::Edition e)
 {
     RuleDisplay d;
-    QString h = hintText.left(8);
-    const QChar digit = hintDigit(h);
+    // The digit may stand ninth, after a word of four hanzi.
+    const QChar digit = hintDigit(QStringView(hintText).left(9));
+    QString h = hintText.left(digit.isNull() ? 8 : 9);
     if (!digit.isNull())
         h.chop(1);
     qsizetype firstLetter = -1;
@@ -205,6 +208,7 @@ RuleDisplay codingRule(const QString &hintText, const QString &decomp, wubi::Edi
     d.hint = true;
     if (w.size() >= 2 && w.size() <= 4) {
         d.rule = wordRuleText(static_cast<int>(w.size()));
+        endRuleWithDigit(d.rule, digit);
         d.radicalCode = wubi::wordCodeFromCharTable(decomp, w);
         return d;
     }

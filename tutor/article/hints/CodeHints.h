@@ -41,7 +41,8 @@ int selectionDigit(const wbime::WubiTable *ime, const QString &code, const QStri
 // first-level character gets its one letter) and, when another hanzi comes first on that code in
 // the input method, the digit that chooses it. Empty when the character is not in the table.
 QString charCode(const HintTables &t, QChar ch);
-// The whole word record (word followed by its four letters) of a word of 2, 3 or 4 characters;
+// The whole word record (word followed by its four letters) of a word of 2, 3 or 4 characters,
+// and the selection digit where the input method puts another candidate first on those letters;
 // empty when the word is not in the tables.
 QString wordEntry(const HintTables &t, const QString &word);
 
@@ -79,7 +80,8 @@ struct RuleDisplay {
     std::optional<QString> rule;    // the new rule line; nothing = keep the old one
     QString radicalCode;            // the code text whose pictures are shown
 };
-// hintText: the hint box (only its first 8 characters count); decomp: the character table.
+// hintText: the hint box (only its first 8 characters count, and a ninth that is a selection
+// digit); decomp: the character table.
 RuleDisplay codingRule(const QString &hintText, const QString &decomp, wubi::Edition e);
 
 // Keyboard markers of a hint text: for each letter "a"–"z" in order, marker m ("①" for the

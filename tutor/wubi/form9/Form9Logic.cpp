@@ -39,6 +39,7 @@ Explanation explain(const QString &T, const QString &charTable, std::optional<wu
         return x;
     if (x.hanzi >= 2) {
         x.rule = hints::wordRuleText(x.hanzi);
+        hints::endRuleWithDigit(x.rule, hints::hintDigit(T.trimmed()));
         x.codeText = wubi::wordCodeFromCharTable(charTable, QStringView(T).left(x.hanzi));
     } else {
         const QChar h = T.at(0);

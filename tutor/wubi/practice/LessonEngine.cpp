@@ -871,8 +871,10 @@ void LessonEngine::hintChars()
         const QString rule = wordRuleLine(wordLength_);
         if (!rule.isEmpty())
             hint_.label7 = rule;
-        if (wordLength_ >= 2)
+        if (wordLength_ >= 2) {
             walkCode(wubi::wordCodeFromCharTable(table, item), false, line, nullptr);
+            appendSelectionDigit(wubi::wordLettersFromCharTable(table, item), item, heading.size(), line, hint_.label7);
+        }
         hint_.label5 = line;
         return;
     }
@@ -881,23 +883,29 @@ void LessonEngine::hintChars()
     walkCode(code, group_ == Singles, line, &identification);
     QString rule = group_ == Special ? radicalCharRuleLine(static_cast<int>(line.size()))
                                      : singleCharRuleLine(static_cast<int>(line.size()), identification);
-    // As in the article window's hint: where another hanzi comes first on these letters, the
-    // digit that selects this one follows them and takes the place of Space.
-    const QString taught = item.isEmpty() ? QString() : wubi::taughtCode(table, item[0]);
-    const int digit = taught.compare(QStringView(line).mid(heading.size()), Qt::CaseInsensitive) == 0
-                          ? hints::selectionDigit(imeTable(), taught, item.left(1))
-                          : 0;
-    if (digit) {
-        line += QString::number(digit);
-        const QString space = QStringLiteral("[空格]"), number = QStringLiteral("[数字%1]").arg(digit);
-        if (rule.endsWith(space))
-            rule = rule.left(rule.size() - space.size()) + number;
-        else if (!rule.isEmpty())
-            rule += QStringLiteral(" + ") + number;
-    }
+    if (!item.isEmpty())
+        appendSelectionDigit(wubi::taughtCode(table, item[0]), item.left(1), heading.size(), line, rule);
     hint_.label5 = line;
     if (!rule.isEmpty())
         hint_.label7 = rule;
+}
+
+void LessonEngine::appendSelectionDigit(const QString &taught, const QString &text, qsizetype letterStart,
+                                        QString &line, QString &rule)
+{
+    // As in the article window's hint: where another candidate comes first on these letters, the
+    // digit that selects this one follows them and takes the place of Space.
+    if (taught.isEmpty() || taught.compare(QStringView(line).mid(letterStart), Qt::CaseInsensitive) != 0)
+        return;
+    const int digit = hints::selectionDigit(imeTable(), taught, text);
+    if (!digit)
+        return;
+    line += QString::number(digit);
+    const QString space = QStringLiteral("[空格]"), number = QStringLiteral("[数字%1]").arg(digit);
+    if (rule.endsWith(space))
+        rule = rule.left(rule.size() - space.size()) + number;
+    else if (!rule.isEmpty())
+        rule += QStringLiteral(" + ") + number;
 }
 
 // --- hollow mode -----------------------------------------------------------------------------

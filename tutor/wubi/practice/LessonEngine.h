@@ -188,6 +188,8 @@ private:
     void hintKeys();
     void hintChars();
     void walkCode(const QString &code, bool stopAtIdentification, QString &line, bool *identification);
+    void appendSelectionDigit(const QString &taught, const QString &text, qsizetype letterStart, QString &line,
+                              QString &rule);
     void saveLessonPosition();
     void saveSetting(const QString &key, const QString &value);
 

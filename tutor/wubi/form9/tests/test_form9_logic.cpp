@@ -23,6 +23,8 @@ TEST(Form9Logic, KindFollowsCharacters4321)
     } cases[] = {
         {QStringLiteral("中华人民khwn"), 4, "编码规则：四字词＝【一字首字根】+【二字首字根】+【三字首字根】+【四字首字根】",
          QStringLiteral("k0w0w0n0")},
+        {QStringLiteral("中华人民khwn2"), 4,
+         "编码规则：四字词＝【一字首字根】+【二字首字根】+【三字首字根】+【四字首字根】＋数字2", QStringLiteral("k0w0w0n0")},
         {QStringLiteral("中华人kwwa"), 3, "编码规则：三字词＝【一字首字根】+【二字首字根】+【三字首字根】+【三字第二字根】",
          QStringLiteral("k0w0w0w0")},
         {QStringLiteral("中国khlg"), 2, "编码规则：二字词＝【一字首字根】+【一字第二字根】+【二字首字根】+【二字第二字根】",

@@ -546,6 +546,14 @@ TEST_F(EngineTest, WordHintBuildsTheCodeByTheWordRule)
     EXPECT_EQ(engine->hint().icons, (std::array<int, 4>{232, 23, 31, 22}));
     EXPECT_EQ(engine->hint().label7,
               QStringLiteral("【编码规则】二字词 = [一字首字根] + [一字次字根] + [二字首字根] + [二字次字根]"));
+    // a word behind another candidate on its letters: the digit follows them
+    engine->setImeTable(wbime::WubiTable::decode(wbime::encodeTable(
+        86, {{QStringLiteral("xcdc"), QStringLiteral("xcdc"), 9, QStringLiteral("纟又")},
+             {QStringLiteral("xcdc"), QStringLiteral("xcdc"), 5, word}})));
+    engine->showAnswerHint();
+    EXPECT_EQ(engine->hint().label5, QStringLiteral("★五笔编码：XCDC2"));
+    EXPECT_EQ(engine->hint().label7,
+              QStringLiteral("【编码规则】二字词 = [一字首字根] + [一字次字根] + [二字首字根] + [二字次字根] + [数字2]"));
 }
 
 TEST_F(EngineTest, ClearingTeachingHintsHidesEveryHintArea)
