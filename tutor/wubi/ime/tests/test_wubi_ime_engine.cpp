@@ -247,10 +247,17 @@ TEST(WubiImeEngine, KeySequencesOnTheFixture)
         {"trn{ent}", "trn", ""},
         {"{sp}", " ", ""},        // keys without a code pass through
         {"{bs}{ent}5", "5", ""},
-        {"xaaa", "", "xaaa"},     // no candidate: no noise, no lost letters
-        {"xaaa{sp}b", "", "xaaa"},
+        {"xaaa", "", "xaaa"},     // no candidate: no noise, the letters kept for Backspace
         {"xaaa{bs}", "", "xaa"},
-        {"xaaa,", "", "xaaa"},
+        {"xaaa{bs}{bs}{bs}{bs}q{sp}", "我", ""},
+        // ... until the code ends: Space drops it, a fifth letter or a mark starts anew, so a
+        // fast run of codes after one slip loses that one code and no more
+        {"xaaa{sp}", "", ""},
+        {"xaaa{sp}q{sp}", "我", ""},
+        {"xaaab", "", "b"},
+        {"xaaaq{sp}g{sp}", "我一", ""},
+        {"xaaa,", "，", ""},
+        {"xa{sp}q{sp}", "我", ""},
         {",.?!;:()\\<>", "，。？！；：（）、《》", ""},
         {"_^", "——……", ""},
         {"\"\"''\"", "“”‘’“", ""}, // quotes alternate between opening and closing
