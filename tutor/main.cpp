@@ -6,12 +6,16 @@
 #include "Form5.h"
 #include "Form6.h"
 #include "Form7.h"
+#include "Messages.h"
+#include "Paths.h"
+#include "ProgramDataCheck.h"
 #include "QtTranslations.h"
 #include "TutorApp.h"
 #include "Wblx.h"
 #include "WindowManager.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -30,6 +34,14 @@ int main(int argc, char **argv)
     windows.registerWindow(kl::kDownVarlo, [] { return new kl::DownVarlo; });
 
     kl::installCompetition();
+
+    // A damaged data file only leaves windows empty: say once, over the first window, which one.
+    QTimer::singleShot(0, [] {
+        const QStringList damaged = kl::damagedProgramFiles();
+        if (!damaged.isEmpty())
+            kl::showMessage(QStringLiteral("Keyloom"), kl::damagedFilesMessage(damaged, kl::programFolder()),
+                            kl::MessageIcon::Warning);
+    });
 
     return kl::startTutor();
 }

@@ -172,9 +172,10 @@ struct Ranked {
     bool outside = false;
 };
 
-bool write(const QString &path, int edition, std::vector<Row> rows, const QString &charTable,
+bool write(const QString &path, int edition, std::vector<Row> rows, const kl::wubi::CodeTables &tables,
            const QHash<QString, double> &frequency)
 {
+    const QString &charTable = tables.charCodes;
     // Every hanzi of the tutor's table can be typed by the code it teaches, even where the source
     // table lacks that row.
     QHash<QString, QString> taught;
@@ -194,6 +195,24 @@ bool write(const QString &path, int edition, std::vector<Row> rows, const QStrin
             if (!present.contains(code + QLatin1Char(' ') + h)) {
                 rows.push_back({code, QString(h), 0, int(rows.size()) + 1000000});
                 ++added;
+            }
+        }
+        // So can every word of the tutor's word tables, by the four letters its hints show.
+        const auto layout = kl::wubi::wordSectionLayout(edition == 98 ? kl::wubi::Edition::Wubi98
+                                                                      : kl::wubi::Edition::Wubi86);
+        const QString *sections[3] = {&tables.fourWords, &tables.threeWords, &tables.twoWords};
+        for (int s = 0; s < 3; ++s) {
+            const QString &text = *sections[s];
+            const int n = layout[s].wordLength, stride = layout[s].stride;
+            for (qsizetype at = 0; at + stride <= text.size(); at += stride) {
+                const QString word = text.mid(at, n), code = text.mid(at + n, 4);
+                if (word.trimmed().size() != n || !goodCode(code) || taught.contains(word))
+                    continue;
+                taught.insert(word, code);
+                if (!present.contains(code + QLatin1Char(' ') + word)) {
+                    rows.push_back({code, word, 0, int(rows.size()) + 1000000});
+                    ++added;
+                }
             }
         }
         if (added)
@@ -274,13 +293,13 @@ int main(int argc, char **argv)
         return 2;
     }
     const QHash<QString, double> frequency = readWordFrequency(frequencyFile);
-    const QString chars86 = kl::wubi::loadCharCodeTable(kl::wubi::Edition::Wubi86, hints);
-    const QString chars98 = kl::wubi::loadCharCodeTable(kl::wubi::Edition::Wubi98, hints);
-    if (chars86.isEmpty() || chars98.isEmpty()) {
+    const kl::wubi::CodeTables tables86 = kl::wubi::loadCodeTables(kl::wubi::Edition::Wubi86, true, hints);
+    const kl::wubi::CodeTables tables98 = kl::wubi::loadCodeTables(kl::wubi::Edition::Wubi98, true, hints);
+    if (tables86.charCodes.isEmpty() || tables98.charCodes.isEmpty()) {
         std::fprintf(stderr, "wbimegen: no character tables in %s\n", qPrintable(hints));
         return 1;
     }
-    const bool ok = write(out + QStringLiteral("/wbime86.dat"), 86, unique(readRime(rime86)), chars86, frequency)
-                    && write(out + QStringLiteral("/wbime98.dat"), 98, unique(readDump(table98)), chars98, frequency);
+    const bool ok = write(out + QStringLiteral("/wbime86.dat"), 86, unique(readRime(rime86)), tables86, frequency)
+                    && write(out + QStringLiteral("/wbime98.dat"), 98, unique(readDump(table98)), tables98, frequency);
     return ok ? 0 : 1;
 }

@@ -95,6 +95,13 @@ std::vector<LibraryRecord> parseTextstr(const QByteArray &data)
     return records;
 }
 
+bool textstrIntact(const QByteArray &data)
+{
+    const std::vector<LibraryRecord> records = parseTextstr(data);
+    return std::all_of(records.begin(), records.end(),
+                       [](const LibraryRecord &r) { return !r.title.isEmpty() && !r.article.isEmpty(); });
+}
+
 QByteArray writeTextstr(const std::vector<LibraryRecord> &records)
 {
     ByteWriter w;

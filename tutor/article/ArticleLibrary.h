@@ -28,6 +28,8 @@ struct LibraryRecord {
 // (a bad dimension count, a length running past the end) are empty, as is everything after the
 // first damage.
 std::vector<LibraryRecord> parseTextstr(const QByteArray &data);
+// Whether textstr.dll's bytes hold all fifty records, each with a title and an article.
+bool textstrIntact(const QByteArray &data);
 // Writes records in the same format (at most kLibrarySize of them).
 QByteArray writeTextstr(const std::vector<LibraryRecord> &records);
 

@@ -36,10 +36,23 @@ HintTables loadHintTables(const QString &wboption, bool competition, const QStri
     else
         return t;
     t.tables = wubi::loadCodeTables(t.edition, true, folder);
-    const QString ime = t.edition == wubi::Edition::Wubi98 ? QStringLiteral("wbime98.dat") : QStringLiteral("wbime86.dat");
-    t.ime = wbime::WubiTable::loadShared(folder.isEmpty() ? programFile(ime) : folder + QLatin1Char('/') + ime);
+    t.ime = imeTable(t.edition, folder);
     t.loaded = true;
     return t;
+}
+
+std::shared_ptr<const wbime::WubiTable> imeTable(wubi::Edition e, const QString &folder)
+{
+    const QString name = e == wubi::Edition::Wubi98 ? QStringLiteral("wbime98.dat") : QStringLiteral("wbime86.dat");
+    return wbime::WubiTable::loadShared(folder.isEmpty() ? programFile(name) : folder + QLatin1Char('/') + name);
+}
+
+int selectionDigit(const wbime::WubiTable *ime, const QString &code, const QString &text)
+{
+    if (!ime || code.isEmpty() || text.isEmpty())
+        return 0;
+    const int number = ime->candidateNumber(code.toStdString(), text);
+    return number > 1 ? number : 0;
 }
 
 QString charCode(const HintTables &t, QChar ch)
@@ -47,15 +60,17 @@ QString charCode(const HintTables &t, QChar ch)
     const QString code = wubi::taughtCode(t.chars(), ch);
     if (code.isEmpty())
         return t.chars().contains(ch) && !ch.isNull() ? QString(ch) : QString();
-    const int number = t.ime ? t.ime->candidateNumber(code.toStdString(), QString(ch)) : 0;
-    return QString(ch) + code + (number > 1 ? QString::number(number) : QString());
+    const int digit = selectionDigit(t.ime.get(), code, QString(ch));
+    return QString(ch) + code + (digit ? QString::number(digit) : QString());
 }
 
 QString wordEntry(const HintTables &t, const QString &word)
 {
     if (word.size() < 2 || word.size() > 4)
         return {};
-    return wubi::lookupWordCode(t.tables, word).value_or(QString());
+    const QString entry = wubi::lookupWordCode(t.tables, word).value_or(QString());
+    const int digit = entry.isEmpty() ? 0 : selectionDigit(t.ime.get(), entry.mid(word.size()), word);
+    return digit ? entry + QString::number(digit) : entry;
 }
 
 CharClass classifyChar(QChar ch, wubi::Edition e)
@@ -174,13 +189,11 @@ QList<PictureSlot> radicalPictures(QStringView code, wubi::Edition e)
 RuleDisplay codingRule(const QString &hintText, const QString &decomp, wubi::Edition e)
 {
     RuleDisplay d;
-    QString h = hintText.left(8);
-    // A candidate number after the code takes the place of Space.
-    QString number;
-    if (h.size() > 1 && isDigit(h.back())) {
-        number = h.back();
+    // The digit may stand ninth, after a word of four hanzi.
+    const QChar digit = hintDigit(QStringView(hintText).left(9));
+    QString h = hintText.left(digit.isNull() ? 8 : 9);
+    if (!digit.isNull())
         h.chop(1);
-    }
     qsizetype firstLetter = -1;
     for (qsizetype i = 0; i < h.size(); ++i)
         if (isHintLetter(h.at(i))) {
@@ -195,6 +208,7 @@ RuleDisplay codingRule(const QString &hintText, const QString &decomp, wubi::Edi
     d.hint = true;
     if (w.size() >= 2 && w.size() <= 4) {
         d.rule = wordRuleText(static_cast<int>(w.size()));
+        endRuleWithDigit(d.rule, digit);
         d.radicalCode = wubi::wordCodeFromCharTable(decomp, w);
         return d;
     }
@@ -203,14 +217,28 @@ RuleDisplay codingRule(const QString &hintText, const QString &decomp, wubi::Edi
     d.radicalCode = wubi::lookupCharCode(decomp, w.at(0));
     const int n = static_cast<int>(h.trimmed().size());
     d.rule = charRuleText(n, classifyChar(w.at(0), e), hasIdentCode(d.radicalCode));
-    if (d.rule && !number.isEmpty()) {
-        if (d.rule->endsWith(QStringLiteral("空格")))
-            d.rule->chop(2);
-        else
-            d.rule->append(QStringLiteral("＋"));
-        d.rule->append(QStringLiteral("数字") + number);
-    }
+    endRuleWithDigit(d.rule, digit);
     return d;
+}
+
+QChar hintDigit(QStringView hintText)
+{
+    // a digit right after a code letter; a hint of a digit alone names nothing
+    const qsizetype n = hintText.size();
+    if (n > 1 && isDigit(hintText[n - 1]) && isHintLetter(hintText[n - 2]))
+        return hintText[n - 1];
+    return {};
+}
+
+void endRuleWithDigit(std::optional<QString> &rule, QChar digit)
+{
+    if (!rule || digit.isNull())
+        return;
+    if (rule->endsWith(QStringLiteral("空格")))
+        rule->chop(2);
+    else
+        rule->append(QStringLiteral("＋"));
+    rule->append(QStringLiteral("数字") + digit);
 }
 
 QString markerSign(int m)

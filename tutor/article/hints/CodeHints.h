@@ -28,11 +28,21 @@ struct HintTables {
 // is loaded for a competition run. folder defaults to the program folder.
 HintTables loadHintTables(const QString &wboption, bool competition, const QString &folder = QString());
 
+// The input-method table of an edition in folder (default: the program folder), shared with every
+// other user of that file; null when it cannot be read.
+std::shared_ptr<const wbime::WubiTable> imeTable(wubi::Edition e, const QString &folder = QString());
+
+// The digit a hint names after `code` so that the input method commits `text`: 2 to 9 when other
+// candidates come first on that code, 0 when Space commits it or the table lacks it. Every hint
+// (article window, radical hint window, lessons) names its digit through this.
+int selectionDigit(const wbime::WubiTable *ime, const QString &code, const QString &text);
+
 // The hint text of one character: the character followed by its 1 to 4 code letters (a
 // first-level character gets its one letter) and, when another hanzi comes first on that code in
 // the input method, the digit that chooses it. Empty when the character is not in the table.
 QString charCode(const HintTables &t, QChar ch);
-// The whole word record (word followed by its four letters) of a word of 2, 3 or 4 characters;
+// The whole word record (word followed by its four letters) of a word of 2, 3 or 4 characters,
+// and the selection digit where the input method puts another candidate first on those letters;
 // empty when the word is not in the tables.
 QString wordEntry(const HintTables &t, const QString &word);
 
@@ -50,6 +60,10 @@ QString wordRuleText(int wordLength);
 // Rule line of a single character whose trimmed hint text is n characters long (2 to 5); nothing
 // for any other n (the rule line keeps its text).
 std::optional<QString> charRuleText(int n, CharClass c, bool identCode);
+// A hint text's trailing selection digit, or a null QChar when it names none.
+QChar hintDigit(QStringView hintText);
+// The rule line of a hint that names a digit: the digit takes the place of Space.
+void endRuleWithDigit(std::optional<QString> &rule, QChar digit);
 
 // Radical pictures of a code text: up to four cells of the radical icon sheet, in order. A letter
 // with a digit gives its icon cell; a letter without digit gives the identification cell of its key
@@ -66,7 +80,8 @@ struct RuleDisplay {
     std::optional<QString> rule;    // the new rule line; nothing = keep the old one
     QString radicalCode;            // the code text whose pictures are shown
 };
-// hintText: the hint box (only its first 8 characters count); decomp: the character table.
+// hintText: the hint box (only its first 8 characters count, and a ninth that is a selection
+// digit); decomp: the character table.
 RuleDisplay codingRule(const QString &hintText, const QString &decomp, wubi::Edition e);
 
 // Keyboard markers of a hint text: for each letter "a"–"z" in order, marker m ("①" for the

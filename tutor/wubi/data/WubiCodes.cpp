@@ -55,10 +55,12 @@ QString folderOrDefault(const QString &folder)
     return folder.isEmpty() ? programFolder() : folder;
 }
 
-// The six texts of wbtxt.dll; texts missing at the end stay empty.
-QList<QString> readWbtxt(const QString &folder)
+// The six texts of wbtxt.dll; texts missing at the end stay empty. complete: all six were there.
+QList<QString> readWbtxt(const QString &folder, bool *complete = nullptr)
 {
     QList<QString> texts(6);
+    if (complete)
+        *complete = false;
     const QString path = folderOrDefault(folder) + QStringLiteral("/wbtxt.dll");
     const auto data = readWholeFile(path);
     if (!data) {
@@ -70,10 +72,12 @@ QList<QString> readWbtxt(const QString &folder)
         auto t = r.gbkText();
         if (!t) {
             warnOnce(path, QStringLiteral("%1 is short: text %2 of 6 is missing or cut").arg(path).arg(i + 1));
-            break;
+            return texts;
         }
         texts[i] = *t;
     }
+    if (complete)
+        *complete = true;
     return texts;
 }
 
@@ -129,6 +133,25 @@ CodeTables loadCodeTables(Edition e, bool withWords, const QString &folder)
 QString loadCharCodeTable(Edition e, const QString &folder)
 {
     return charTableOf(readWbtxt(folder), e);
+}
+
+bool wbtxtIntact(const QString &folder)
+{
+    bool complete = false;
+    const QList<QString> texts = readWbtxt(folder, &complete);
+    if (!complete)
+        return false;
+    // A character table begins with a hanzi and its first code letter and holds nothing but
+    // hanzi, code letters and radical digits (GBK that does not decode shows as U+FFFD).
+    for (Edition e : {Edition::Wubi86, Edition::Wubi98}) {
+        const QString table = charTableOf(texts, e);
+        if (table.size() < 2 || table.at(0).unicode() < 0x80 || !isCodeLetter(table.at(1)))
+            return false;
+        for (QChar c : table)
+            if (c == QChar::ReplacementCharacter || (c.unicode() < 0x80 && !isCodeLetter(c) && !isDigit(c)))
+                return false;
+    }
+    return true;
 }
 
 QByteArray buildWbtxt(const QString &table86, const QString &table98)

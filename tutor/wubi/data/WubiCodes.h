@@ -64,6 +64,10 @@ CodeTables loadCodeTables(Edition e, bool withWords = true, const QString &folde
 // The character table alone, as the radical hint window reads it (texts 3+4 or 5+6 of wbtxt.dll).
 QString loadCharCodeTable(Edition e, const QString &folder = QString());
 
+// Whether wbtxt.dll in folder (default: the program folder) holds all six texts and both
+// character tables; false for a missing, cut, emptied or garbled file.
+bool wbtxtIntact(const QString &folder = QString());
+
 // Builds the content of wbtxt.dll from the two character tables (used by the generator and by
 // tests that write fixtures). Each table is split over two texts so that no text exceeds the
 // 16-bit byte count.

@@ -40,6 +40,7 @@ Explanation explain(const QString &T, const QString &charTable, std::optional<wu
         return x;
     if (x.hanzi >= 2) {
         x.rule = hints::wordRuleText(x.hanzi);
+        hints::endRuleWithDigit(x.rule, hints::hintDigit(T.trimmed()));
         x.codeText = wubi::wordCodeFromCharTable(charTable, QStringView(T).left(x.hanzi));
     } else {
         const QChar h = T.at(0);
@@ -51,7 +52,12 @@ Explanation explain(const QString &T, const QString &charTable, std::optional<wu
             c = hints::CharClass::Radical;
         else if (wubi::strokesMembership().contains(h))
             c = hints::CharClass::Stroke;
-        x.rule = hints::charRuleText(static_cast<int>(T.trimmed().size()), c, hints::hasIdentCode(x.codeText));
+        // The digit the hint may name after the code is no code letter: the rule is that of the
+        // letters, ending in the digit.
+        const QChar digit = hints::hintDigit(T.trimmed());
+        const int n = static_cast<int>(T.trimmed().size()) - (digit.isNull() ? 0 : 1);
+        x.rule = hints::charRuleText(n, c, hints::hasIdentCode(x.codeText));
+        hints::endRuleWithDigit(x.rule, digit);
     }
     if (e)
         x.icons = hints::radicalPictures(x.codeText, *e);

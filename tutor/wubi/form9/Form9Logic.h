@@ -22,8 +22,8 @@ struct Explanation {
     QString codeText;             // code elements with radical digits
     QList<hints::PictureSlot> icons;
 };
-// The hand-over text T (a hanzi and its code letters, or a word of 2–4 hanzi and its four
-// letters), read with the character table of the edition (empty table and no edition: no icons).
+// The hand-over text T (a hanzi and its code letters, perhaps with the selection digit after
+// them, or a word of 2–4 hanzi and its four letters), read with the character table of the edition (empty table and no edition: no icons).
 Explanation explain(const QString &T, const QString &charTable, std::optional<wubi::Edition> e);
 
 // Key marks. Index i = letter − "a" for "a"–"z", then 26 ";", 27 ",", 28 ".", 29 "/".

@@ -117,6 +117,11 @@ Outcome WubiEngine::press(Key key, char ch)
     const bool busy = composing();
     switch (key) {
     case Key::Space:
+        if (busy && candidates_.empty()) {
+            // A code without candidates ends here, so that the next code starts clean.
+            clear();
+            return {true, {}};
+        }
         return busy ? commitCandidate(0) : Outcome{};
     case Key::Backspace:
         if (!busy)
@@ -165,9 +170,10 @@ Outcome WubiEngine::press(Key key, char ch)
 
     if (ch >= 'a' && ch <= 'z') { // z stands for any letter
         if (code_.size() >= size_t(kMaxCode)) {
-            if (candidates_.empty())
-                return {true, {}}; // a code without candidates: keep it for Backspace
-            Outcome o = commitCandidate(0);
+            // A full code without candidates can only be mended by Backspace; a further letter
+            // drops it and starts a new code, or a fast run of codes after one slip would all
+            // be swallowed.
+            Outcome o = candidates_.empty() ? Outcome{true, {}} : commitCandidate(0);
             code_ = std::string(1, ch);
             page_ = 0;
             refresh();
@@ -187,9 +193,12 @@ Outcome WubiEngine::press(Key key, char ch)
         return ch == '0' ? Outcome{true, {}} : commitCandidate(ch - '1');
     }
     if (ch > ' ' && ch < 127) {
-        // Punctuation and other printable keys end the code with its first candidate.
-        if (busy && candidates_.empty())
-            return {true, {}};
+        // Punctuation and other printable keys end the code with its first candidate; a code
+        // without candidates is dropped.
+        if (busy && candidates_.empty()) {
+            clear();
+            return press(key, ch);
+        }
         QString text = fullWidth(ch);
         if (!busy)
             return text.isEmpty() ? Outcome{} : Outcome{true, text};

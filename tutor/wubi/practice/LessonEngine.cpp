@@ -1,5 +1,6 @@
 #include "LessonEngine.h"
 
+#include "CodeHints.h"
 #include "Paths.h"
 #include "WubiLists.h"
 
@@ -103,6 +104,7 @@ void LessonEngine::load()
     edition_ = wubi::editionFromSetting(settings_.readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"),
                                                               QStringLiteral("0")));
     codeTableLoaded_ = false;
+    imeLoaded_ = false;
     codeTable_.clear();
     static const int counts[4] = {6, 4, 5, 4};
     for (int b = 0; b < 4; ++b) {
@@ -815,6 +817,21 @@ void LessonEngine::setCharCodeTable(const QString &table)
     codeTableLoaded_ = true;
 }
 
+const wbime::WubiTable *LessonEngine::imeTable()
+{
+    if (!imeLoaded_) {
+        ime_ = hints::imeTable(edition_, dataFolder_);
+        imeLoaded_ = true;
+    }
+    return ime_.get();
+}
+
+void LessonEngine::setImeTable(std::shared_ptr<const wbime::WubiTable> table)
+{
+    ime_ = std::move(table);
+    imeLoaded_ = true;
+}
+
 void LessonEngine::walkCode(const QString &code, bool stopAtIdentification, QString &line, bool *identification)
 {
     int icon = 0;
@@ -854,19 +871,41 @@ void LessonEngine::hintChars()
         const QString rule = wordRuleLine(wordLength_);
         if (!rule.isEmpty())
             hint_.label7 = rule;
-        if (wordLength_ >= 2)
+        if (wordLength_ >= 2) {
             walkCode(wubi::wordCodeFromCharTable(table, item), false, line, nullptr);
+            appendSelectionDigit(wubi::wordLettersFromCharTable(table, item), item, heading.size(), line, hint_.label7);
+        }
         hint_.label5 = line;
         return;
     }
     const QString code = item.isEmpty() ? QString() : wubi::lookupCharCode(table, item[0]);
     bool identification = false;
     walkCode(code, group_ == Singles, line, &identification);
+    QString rule = group_ == Special ? radicalCharRuleLine(static_cast<int>(line.size()))
+                                     : singleCharRuleLine(static_cast<int>(line.size()), identification);
+    if (!item.isEmpty())
+        appendSelectionDigit(wubi::taughtCode(table, item[0]), item.left(1), heading.size(), line, rule);
     hint_.label5 = line;
-    const QString rule = group_ == Special ? radicalCharRuleLine(static_cast<int>(line.size()))
-                                           : singleCharRuleLine(static_cast<int>(line.size()), identification);
     if (!rule.isEmpty())
         hint_.label7 = rule;
+}
+
+void LessonEngine::appendSelectionDigit(const QString &taught, const QString &text, qsizetype letterStart,
+                                        QString &line, QString &rule)
+{
+    // As in the article window's hint: where another candidate comes first on these letters, the
+    // digit that selects this one follows them and takes the place of Space.
+    if (taught.isEmpty() || taught.compare(QStringView(line).mid(letterStart), Qt::CaseInsensitive) != 0)
+        return;
+    const int digit = hints::selectionDigit(imeTable(), taught, text);
+    if (!digit)
+        return;
+    line += QString::number(digit);
+    const QString space = QStringLiteral("[空格]"), number = QStringLiteral("[数字%1]").arg(digit);
+    if (rule.endsWith(space))
+        rule = rule.left(rule.size() - space.size()) + number;
+    else if (!rule.isEmpty())
+        rule += QStringLiteral(" + ") + number;
 }
 
 // --- hollow mode -----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "LessonTables.h"
 #include "SettingsStore.h"
+#include "WubiTable.h"
 
 #include <QList>
 #include <QPoint>
@@ -161,6 +162,10 @@ public:
     // The character code table, loaded on first need (tests may set their own).
     const QString &charCodeTable();
     void setCharCodeTable(const QString &table);
+    // The input method's table of the edition, loaded on first need (tests may set their own): a
+    // hint names the digit that selects a hanzi which shares its code.
+    const wbime::WubiTable *imeTable();
+    void setImeTable(std::shared_ptr<const wbime::WubiTable> table);
 
 private:
     double random();
@@ -183,6 +188,8 @@ private:
     void hintKeys();
     void hintChars();
     void walkCode(const QString &code, bool stopAtIdentification, QString &line, bool *identification);
+    void appendSelectionDigit(const QString &taught, const QString &text, qsizetype letterStart, QString &line,
+                              QString &rule);
     void saveLessonPosition();
     void saveSetting(const QString &key, const QString &value);
 
@@ -215,6 +222,8 @@ private:
     int wordLength_ = 2;
     QString codeTable_;
     bool codeTableLoaded_ = false;
+    std::shared_ptr<const wbime::WubiTable> ime_;
+    bool imeLoaded_ = false;
 };
 
 } // namespace kl::lessons

@@ -78,6 +78,21 @@ TEST(CodeHints, HintNamesTheCandidateNumberTheInputMethodNeeds)
     const RuleDisplay four = codingRule(QStringLiteral("蛙jffg3"), kChars, wubi::Edition::Wubi86);
     ASSERT_TRUE(four.rule);
     EXPECT_TRUE(four.rule->endsWith(QStringLiteral("】＋数字3"))) << four.rule->toStdString();
+
+    // Words too: the digit follows the four letters, even after a word of four hanzi.
+    t.ime = wbime::WubiTable::decode(wbime::encodeTable(86, {{QStringLiteral("khlg"), QStringLiteral("khlg"), 9, QStringLiteral("中轴")},
+                                                             {QStringLiteral("khlg"), QStringLiteral("khlg"), 5, QStringLiteral("中国")},
+                                                             {QStringLiteral("khwn"), QStringLiteral("khwn"), 9, QStringLiteral("中华文明")},
+                                                             {QStringLiteral("khwn"), QStringLiteral("khwn"), 5, QStringLiteral("中华人民")},
+                                                             {QStringLiteral("lgpe"), QStringLiteral("lgpe"), 5, QStringLiteral("国家")}}));
+    ASSERT_TRUE(t.ime);
+    EXPECT_EQ(wordEntry(t, QStringLiteral("中国")), QStringLiteral("中国khlg2"));
+    EXPECT_EQ(wordEntry(t, QStringLiteral("中华人民")), QStringLiteral("中华人民khwn2"));
+    EXPECT_EQ(wordEntry(t, QStringLiteral("国家")), QStringLiteral("国家lgpe"));
+    const RuleDisplay word = codingRule(QStringLiteral("中华人民khwn2"), kChars, wubi::Edition::Wubi86);
+    ASSERT_TRUE(word.rule);
+    EXPECT_EQ(*word.rule, wordRuleText(4) + QStringLiteral("＋数字2"));
+    EXPECT_EQ(word.radicalCode, codingRule(QStringLiteral("中华人民khwn"), kChars, wubi::Edition::Wubi86).radicalCode);
 }
 
 TEST(CodeHints, WordEntryFindsWholeRecordsOnly)

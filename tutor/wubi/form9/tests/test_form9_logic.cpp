@@ -24,6 +24,8 @@ TEST(Form9Logic, KindFollowsCharacters4321)
     } cases[] = {
         {QStringLiteral("中华人民khwn"), 4, "编码规则：四字词＝【一字首字根】+【二字首字根】+【三字首字根】+【四字首字根】",
          QStringLiteral("k0w0w0n0")},
+        {QStringLiteral("中华人民khwn2"), 4,
+         "编码规则：四字词＝【一字首字根】+【二字首字根】+【三字首字根】+【四字首字根】＋数字2", QStringLiteral("k0w0w0n0")},
         {QStringLiteral("中华人kwwa"), 3, "编码规则：三字词＝【一字首字根】+【二字首字根】+【三字首字根】+【三字第二字根】",
          QStringLiteral("k0w0w0w0")},
         {QStringLiteral("中国khlg"), 2, "编码规则：二字词＝【一字首字根】+【一字第二字根】+【二字首字根】+【二字第二字根】",
@@ -31,6 +33,11 @@ TEST(Form9Logic, KindFollowsCharacters4321)
         {QStringLiteral("码dcg"), 1, "编码规则：三级普通字 ＝【第一字根】＋【第二字根】＋【末笔识别码】＋空格",
          QStringLiteral("d1c0g中k0")},
         {QStringLiteral("国lgyi"), 1, "编码规则：四级普通字 ＝【第一字根】＋【第二字根】＋【第三字根】＋【末字根】",
+         QStringLiteral("l0g0y1i0")},
+        // a hanzi that shares its code: the digit is no fifth letter, and it takes Space's place
+        {QStringLiteral("码dcg2"), 1, "编码规则：三级普通字 ＝【第一字根】＋【第二字根】＋【末笔识别码】＋数字2",
+         QStringLiteral("d1c0g中k0")},
+        {QStringLiteral("国lgyi3"), 1, "编码规则：四级普通字 ＝【第一字根】＋【第二字根】＋【第三字根】＋【末字根】＋数字3",
          QStringLiteral("l0g0y1i0")},
         {QStringLiteral("金qqqq"), 1, "编码规则：四级键名字 ＝【本键】＋【本键】＋【本键】+【本键】",
          QStringLiteral("q0q0q0q0")},

@@ -247,10 +247,17 @@ TEST(WubiImeEngine, KeySequencesOnTheFixture)
         {"trn{ent}", "trn", ""},
         {"{sp}", " ", ""},        // keys without a code pass through
         {"{bs}{ent}5", "5", ""},
-        {"xaaa", "", "xaaa"},     // no candidate: no noise, no lost letters
-        {"xaaa{sp}b", "", "xaaa"},
+        {"xaaa", "", "xaaa"},     // no candidate: no noise, the letters kept for Backspace
         {"xaaa{bs}", "", "xaa"},
-        {"xaaa,", "", "xaaa"},
+        {"xaaa{bs}{bs}{bs}{bs}q{sp}", "我", ""},
+        // ... until the code ends: Space drops it, a fifth letter or a mark starts anew, so a
+        // fast run of codes after one slip loses that one code and no more
+        {"xaaa{sp}", "", ""},
+        {"xaaa{sp}q{sp}", "我", ""},
+        {"xaaab", "", "b"},
+        {"xaaaq{sp}g{sp}", "我一", ""},
+        {"xaaa,", "，", ""},
+        {"xa{sp}q{sp}", "我", ""},
         {",.?!;:()\\<>", "，。？！；：（）、《》", ""},
         {"_^", "——……", ""},
         {"\"\"''\"", "“”‘’“", ""}, // quotes alternate between opening and closing
@@ -519,6 +526,47 @@ TEST(WubiImeTables, EveryGb2312HanziTypedByItsTaughtCode)
                     qlonglong(hanzi.size()));
     }
 }
+// Every word of the tutor's word tables (the words its hints and word lessons show with their
+// four letters), typed by those letters and Space, or by the digit a hint would name, goes in as
+// the whole word.
+TEST(WubiImeTables, EveryTaughtWordTypedByItsWordCode)
+{
+    for (auto ed : {kl::wubi::Edition::Wubi86, kl::wubi::Edition::Wubi98}) {
+        auto t = realTable(ed == kl::wubi::Edition::Wubi98 ? 98 : 86);
+        ASSERT_TRUE(t);
+        const kl::wubi::CodeTables tables = kl::wubi::loadCodeTables(ed);
+        QStringList wrong;
+        int words = 0, bySpace = 0;
+        for (const auto &section : kl::wubi::wordSectionLayout(ed)) {
+            const QString &text = section.wordLength == 4 ? tables.fourWords
+                                  : section.wordLength == 3 ? tables.threeWords
+                                                            : tables.twoWords;
+            for (qsizetype at = 0; at + section.stride <= text.size(); at += section.stride) {
+                const QString word = text.mid(at, section.wordLength);
+                const QString letters = text.mid(at + section.wordLength, 4);
+                if (word.trimmed().size() != section.wordLength)
+                    continue;
+                ++words;
+                const int number = t->candidateNumber(letters.toStdString(), word);
+                WubiEngine e(t);
+                QString box;
+                for (QChar c : letters)
+                    box += e.pressChar(char(c.unicode())).commit;
+                if (e.composing())
+                    box += number > 1 ? e.pressChar(char('0' + number)).commit : e.press(Key::Space).commit;
+                bySpace += number == 1 || (number == 0 && box == word);
+                if (box != word)
+                    wrong << word + letters + QLatin1Char('>') + box;
+            }
+        }
+        EXPECT_GT(words, 10000);
+        EXPECT_TRUE(wrong.isEmpty()) << kl::wubi::editionName(ed).toStdString() << ": " << wrong.size() << " of "
+                                     << words << " wrong: " << wrong.mid(0, 40).join(QLatin1Char(' ')).toStdString();
+        std::printf("wubi %s: %d of %d words by their code and Space\n", qPrintable(kl::wubi::editionName(ed)),
+                    bySpace, words);
+    }
+}
+
 // The word files rank words by their frequency in simplified texts: the commonest words of
 // everyday writing are there in both editions, with the code the word rule gives them.
 TEST(WubiWordFiles, CommonestWordsInBothEditions)

@@ -3,12 +3,14 @@
 #include "TestSupport.h"
 #include "TextCodec.h"
 #include "WubiLists.h"
+#include "WubiTable.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
 
 using namespace kl::lessons;
 namespace wubi = kl::wubi;
+namespace wbime = kl::wbime;
 
 namespace {
 
@@ -499,6 +501,40 @@ TEST_F(EngineTest, SingleCharacterHintsWithIconsAndRules)
     }
 }
 
+// A hanzi that shares its code with hanzi the input method puts first: the hint names the digit
+// that selects it, the way the article window's hint does, and the rule line ends in it.
+TEST_F(EngineTest, SingleCharacterHintNamesTheSelectionDigit)
+{
+    writeList(QStringLiteral("862j.txt"), QStringLiteral("码圆林"));
+    start(Singles);
+    engine->setCharCodeTable(QStringLiteral("码d1c2g圆l0g0y1i0林s0s0y"));
+    const QByteArray ime = wbime::encodeTable(86, {{QStringLiteral("dcg"), QStringLiteral("dcg"), 9, QStringLiteral("碍")},
+                                                   {QStringLiteral("dcg"), QStringLiteral("dcg"), 5, QStringLiteral("码")},
+                                                   {QStringLiteral("lgyi"), QStringLiteral("lgyi"), 9, QStringLiteral("固")},
+                                                   {QStringLiteral("lgyi"), QStringLiteral("lgyi"), 8, QStringLiteral("围")},
+                                                   {QStringLiteral("lgyi"), QStringLiteral("lgyi"), 7, QStringLiteral("圆")},
+                                                   {QStringLiteral("ssy"), QStringLiteral("ssy"), 9, QStringLiteral("林")},
+                                                   {QStringLiteral("ssy"), QStringLiteral("ssy"), 8, QStringLiteral("森")}});
+    engine->setImeTable(wbime::WubiTable::decode(ime));
+    const struct {
+        QString line;
+        QString rule;
+    } items[] = {
+        {QStringLiteral("★五笔编码：DCG2"),
+         QStringLiteral("【编码规则】三级字 = [第一字根] + [第二字根] + [末笔补码→以末笔定区·以字型定位] + [数字2]")},
+        {QStringLiteral("★五笔编码：LGYI3"),
+         QStringLiteral("【编码规则】四级字 = [第一字根] + [第二字根] + [第三字根] + [末字根] + [数字3]")},
+        {QStringLiteral("★五笔编码：SSY"),
+         QStringLiteral("【编码规则】三级字 = [第一字根] + [第二字根] + [末笔补码→以末笔定区·以字型定位] + [空格]")},
+    };
+    for (const auto &it : items) {
+        engine->showAnswerHint();
+        EXPECT_EQ(engine->hint().label5, it.line);
+        EXPECT_EQ(engine->hint().label7, it.rule);
+        engine->skipItem();
+    }
+}
+
 TEST_F(EngineTest, WordHintBuildsTheCodeByTheWordRule)
 {
     start(Words);
@@ -510,6 +546,14 @@ TEST_F(EngineTest, WordHintBuildsTheCodeByTheWordRule)
     EXPECT_EQ(engine->hint().icons, (std::array<int, 4>{232, 23, 31, 22}));
     EXPECT_EQ(engine->hint().label7,
               QStringLiteral("【编码规则】二字词 = [一字首字根] + [一字次字根] + [二字首字根] + [二字次字根]"));
+    // a word behind another candidate on its letters: the digit follows them
+    engine->setImeTable(wbime::WubiTable::decode(wbime::encodeTable(
+        86, {{QStringLiteral("xcdc"), QStringLiteral("xcdc"), 9, QStringLiteral("纟又")},
+             {QStringLiteral("xcdc"), QStringLiteral("xcdc"), 5, word}})));
+    engine->showAnswerHint();
+    EXPECT_EQ(engine->hint().label5, QStringLiteral("★五笔编码：XCDC2"));
+    EXPECT_EQ(engine->hint().label7,
+              QStringLiteral("【编码规则】二字词 = [一字首字根] + [一字次字根] + [二字首字根] + [二字次字根] + [数字2]"));
 }
 
 TEST_F(EngineTest, ClearingTeachingHintsHidesEveryHintArea)
