@@ -10,7 +10,7 @@
 
 namespace wubigen {
 
-Decomposer::Decomposer(const QList<Radical> &chart) : chart_(chart)
+Decomposer::Decomposer(const QList<Radical> &chart, bool sweepAsTurn) : chart_(chart), sweepAsTurn_(sweepAsTurn)
 {
     for (const Radical &r : chart_)
         for (const QString &s : r.strokes) {
@@ -351,7 +351,9 @@ bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<
                     std::sort(st.begin(), st.end());
                     rs.append({st, settleTie(*un.c, st, *m)->shape, int(un.c->head.size() + un.c->tail.size())});
                 }
-                return identAgrees(identLetterOf(rs, dropped ? T + QLatin1Char('n') : T, *m), code.back());
+                return identAgrees(identLetterOf(rs, dropped ? T + QLatin1Char('n') : T, *m,
+                                                 sweepAsTurn_ ? SweepRule::AsTurn : SweepRule::AsWritten),
+                                  code.back());
             }
             return u >= 4 && units.last().c->rs[0]->key == code[3];
         }

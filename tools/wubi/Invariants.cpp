@@ -141,7 +141,7 @@ Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
     return Layout::Other;
 }
 
-QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types)
+QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types, SweepRule rule)
 {
     const int n = int(types.size());
     if (n == 0 || rs.isEmpty())
@@ -176,6 +176,8 @@ QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types)
         if (owner->patternLength >= 0 && owner->strokes.size() > owner->patternLength)
             --last;
     }
+    if (rule == SweepRule::AsWritten)
+        return types[last];
     // 力 刀 方 万 乃 九 end in a turn, whichever way their sweep is written.
     if (types[last] == QLatin1Char('p') && last > 0 && types[last - 1] == QLatin1Char('z') && owner->strokes.contains(last - 1))
         return QLatin1Char('z');
@@ -186,11 +188,11 @@ QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types)
 
 static const char *kIdentRows[] = {"gfd", "hjk", "tre", "yui", "nbv"};
 
-QChar identLetterOf(const QList<RadicalStrokes> &rs, const QString &types, const Medians &m)
+QChar identLetterOf(const QList<RadicalStrokes> &rs, const QString &types, const Medians &m, SweepRule rule)
 {
     if (!mediansKnown(rs, m) || types.size() != m.size())
         return {};
-    const QChar last = lastStrokeOf(rs, types);
+    const QChar last = lastStrokeOf(rs, types, rule);
     if (last.isNull())
         return {};
     const int row = int(QStringView(u"hspnz").indexOf(last));
@@ -212,7 +214,7 @@ bool identAgrees(QChar computed, QChar letter)
 }
 
 QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, SplitKind kind, const QString &types,
-                        const Medians &m)
+                        const Medians &m, SweepRule rule)
 {
     QStringList faults;
     const int n = int(m.size());
@@ -264,7 +266,7 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
         faults << QStringLiteral("uncovered: strokes %1").arg(t.join(','));
     }
     if (kind == SplitKind::Radicals && !letters.isEmpty() && !letters.last().radical && !types.isEmpty()) {
-        const QChar want = identLetterOf(radicals, types, m);
+        const QChar want = identLetterOf(radicals, types, m, rule);
         if (!identAgrees(want, code.back()))
             faults << QStringLiteral("ident: split gives %1").arg(want);
     }

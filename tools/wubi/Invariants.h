@@ -25,13 +25,18 @@ struct RadicalStrokes {
 // rest; otherwise (frames, crossing or touching parts, a lone stroke joined to the rest) other.
 Layout layoutOf(const QList<RadicalStrokes> &radicals, const Medians &m);
 
+// How the final sweep of 力 刀 方 万 乃 counts: 86 takes it for the turn before it, 98 as the
+// sweep it is.
+enum class SweepRule { AsTurn, AsWritten };
+
 // The stroke the identification letter counts as last: the hanzi's last stroke, except the
-// enclosed part's last stroke under 辶 廴 and the dot of 戈 弋 written last, and 力 刀 九's sweep
-// counted as a turn. One of "hspnz"; null when unknown.
-QChar lastStrokeOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes);
+// enclosed part's last stroke under 辶 廴 and the dot of 戈 弋 written last, and (by the rule)
+// 力 刀 九's sweep counted as a turn. One of "hspnz"; null when unknown.
+QChar lastStrokeOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes, SweepRule rule = SweepRule::AsTurn);
 
 // The identification letter of a split of two or three radicals; null when unknown (no medians).
-QChar identLetterOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes, const Medians &m);
+QChar identLetterOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes, const Medians &m,
+                    SweepRule rule = SweepRule::AsTurn);
 
 // Whether the code's identification letter agrees with the computed one: equal, or top-bottom
 // where the medians give "other".
@@ -52,7 +57,7 @@ enum class SplitKind { Radicals, KeyName, RadicalHanzi };
 // "empty", "ident". strokeTypes: the hanzi's hspnz string with one letter per outline stroke
 // (empty when none fits the outline).
 QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, SplitKind kind,
-                        const QString &strokeTypes, const Medians &m);
+                        const QString &strokeTypes, const Medians &m, SweepRule rule = SweepRule::AsTurn);
 
 // The stroke string of a hanzi that matches its outline's stroke count: the last such variant of
 // the stroke table (which classes hooks and rising strokes as the Wubi strokes do); empty if none.

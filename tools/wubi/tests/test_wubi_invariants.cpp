@@ -67,6 +67,9 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
     // and 辶 gives the enclosed part's last stroke.
     EXPECT_EQ(lastStrokeOf({{{0, 1}, q(u"亻")}, {{2, 3, 4, 5}, q(u"戈")}}, q(u"pshzpn")), QLatin1Char('p'));
     EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"土")}, {{3, 4, 5, 6}, q(u"方")}}, q(u"hshnhzp")), QLatin1Char('z'));
+    // 98 counts that sweep as written (坊 fyt, 功 aet).
+    EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"土")}, {{3, 4, 5, 6}, q(u"方")}}, q(u"hshnhzp"), SweepRule::AsWritten), QLatin1Char('p'));
+    EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"工")}, {{3, 4}, q(u"力")}}, q(u"hshzp"), SweepRule::AsWritten), QLatin1Char('p'));
     EXPECT_EQ(lastStrokeOf({{{0}, q(u"丿")}, {{1, 2}, q(u"十")}, {{3, 4, 5}, q(u"辶")}}, q(u"phsnzn")), QLatin1Char('s'));
     EXPECT_TRUE(identAgrees(QLatin1Char('d'), QLatin1Char('f'))); // "other" may be a top reaching down
     EXPECT_FALSE(identAgrees(QLatin1Char('g'), QLatin1Char('f')));
@@ -157,7 +160,8 @@ TEST(WubiInvariants, AllHanziOfBothEditions)
             if (!anyStrokes)
                 faults << QStringLiteral("unsplit");
             else if (o.valid())
-                faults = splitFaults(ce.code, letters, kind, strokeTypesFor(strokes.value(h), int(o.medians.size())), o.medians);
+                faults = splitFaults(ce.code, letters, kind, strokeTypesFor(strokes.value(h), int(o.medians.size())), o.medians,
+                                     ed == QLatin1String("86") ? SweepRule::AsTurn : SweepRule::AsWritten);
             if (corrected.contains(h))
                 continue;
             if (!faults.isEmpty() && !open.contains(h))
