@@ -76,19 +76,28 @@ QList<QPointF> samplesOf(const Medians &m, const QList<int> &strokes)
     return out;
 }
 
-// Whether a line across the axis leaves nearly all of a on the low side and of b on the high
-// side (a radical's hooks and tips may reach a little past it).
-bool separated(QList<double> a, QList<double> b)
+// How cleanly a line across the axis leaves a on the low side and b on the high side: the
+// smallest share of points on the wrong side over all lines, where a radical's hooks and tips may
+// reach a little past it; negative when no line does.
+double separation(QList<double> a, QList<double> b)
 {
     if (a.isEmpty() || b.isEmpty())
-        return false;
+        return -1;
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
+    if (!(a.first() < b.last()))
+        return -1;
     constexpr double kStray = 0.1;
-    // The line at a's (1 - kStray) quantile must have at most kStray of b below it.
-    const double t = a[std::min<qsizetype>(a.size() - 1, qsizetype((1 - kStray) * a.size()))];
-    const auto below = std::lower_bound(b.begin(), b.end(), t) - b.begin();
-    return below <= kStray * b.size() && a.first() < b.last();
+    double best = -1;
+    // Lines at each of a's points: a's points above it and b's below it are strays.
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const double t = a[i];
+        const double fa = double(a.size() - 1 - i) / a.size();
+        const double fb = double(std::lower_bound(b.begin(), b.end(), t) - b.begin()) / b.size();
+        if (fa <= kStray && fb <= kStray && (best < 0 || fa + fb < best))
+            best = fa + fb;
+    }
+    return best;
 }
 
 } // namespace
@@ -101,7 +110,25 @@ Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
     // 辶 and 廴 are written last but hold the rest.
     if (isOneOf(rs.last().shape, u"辶廴"))
         return Layout::Other;
+    // A half frame written first (厂 广 疒 尸) holds the rest, unless the last radical stands
+    // wholly right of it (邝, 剧's 刂).
+    if (isOneOf(rs.first().shape, u"厂广疒尸")) {
+        double right = -1e9, lastLeft = 1e9;
+        for (const QPointF &p : samplesOf(m, rs.first().strokes))
+            right = std::max(right, p.x());
+        for (const QPointF &p : samplesOf(m, rs.last().strokes))
+            lastLeft = std::min(lastLeft, p.x());
+        if (lastLeft < right)
+            return Layout::Other;
+    }
     constexpr double kTouch = 40; // closer than this, a lone stroke joins what it touches
+    // Of all cuts between radicals, the one that parts them most cleanly (华: 化 over 十, not 亻
+    // beside the rest); left-right where that is nearly as clean (哄: 口 beside 共, not 口艹 over 八).
+    struct Parting {
+        Layout layout;
+        double strays;
+    };
+    QList<Parting> partings;
     for (int cut = 1; cut < k; ++cut) {
         QList<int> a, b;
         for (int i = 0; i < k; ++i)
@@ -133,12 +160,22 @@ Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
             bx << p.x();
             by << -p.y();
         }
-        if (separated(ax, bx))
-            return Layout::LeftRight;
-        if (separated(ay, by))
-            return Layout::TopBottom;
+        const double lr = separation(ax, bx), tb = separation(ay, by);
+        if (lr >= 0 && (tb < 0 || lr <= tb))
+            partings.append({Layout::LeftRight, lr});
+        else if (tb >= 0)
+            partings.append({Layout::TopBottom, tb});
     }
-    return Layout::Other;
+    if (partings.isEmpty())
+        return Layout::Other;
+    constexpr double kNearlyAsClean = 0.07;
+    double cleanest = 1;
+    for (const Parting &p : partings)
+        cleanest = std::min(cleanest, p.strays);
+    for (const Parting &p : partings)
+        if (p.layout == Layout::LeftRight && p.strays <= cleanest + kNearlyAsClean)
+            return p.layout;
+    return Layout::TopBottom;
 }
 
 QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types, SweepRule rule)
@@ -169,9 +206,9 @@ QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types, SweepR
         owner = ownerOf(last);
     }
     if (types[last] == QLatin1Char('n') && last > 0) {
-        // The dot of 戈 戋 is not counted: their sweep is; nor a final dot the radical's strokes
+        // 86 does not count the dot of 戈 戋 but their sweep (98 counts it: 伐 way); nor a final dot the radical's strokes
         // leave out (龙 尤).
-        if (isOneOf(owner->shape, u"戈戋"))
+        if (rule == SweepRule::AsTurn && isOneOf(owner->shape, u"戈戋"))
             return QLatin1Char('p');
         if (owner->patternLength >= 0 && owner->strokes.size() > owner->patternLength)
             --last;

@@ -25,8 +25,8 @@ struct RadicalStrokes {
 // rest; otherwise (frames, crossing or touching parts, a lone stroke joined to the rest) other.
 Layout layoutOf(const QList<RadicalStrokes> &radicals, const Medians &m);
 
-// How the final sweep of 力 刀 方 万 乃 counts: 86 takes it for the turn before it, 98 as the
-// sweep it is.
+// How the last strokes of some radicals count: 86 takes the final sweep of 力 刀 方 万 乃 for the
+// turn before it and passes over the dot of 戈; 98 counts both as written.
 enum class SweepRule { AsTurn, AsWritten };
 
 // The stroke the identification letter counts as last: the hanzi's last stroke, except the
