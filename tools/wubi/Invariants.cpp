@@ -102,13 +102,33 @@ double separation(QList<double> a, QList<double> b)
 
 } // namespace
 
+// Whether 辶 廴, the code's last radical, holds the radicals before it.
+static bool walkHolds(const QList<RadicalStrokes> &rs, const Medians *m)
+{
+    if (rs.size() < 2 || !isOneOf(rs.last().shape, u"辶廴"))
+        return false;
+    if (!m || !mediansKnown(rs, *m) || rs.last().shape != QStringView(u"辶"))
+        return true;
+    // 之 under what comes before it (芝 乏) holds nothing, and a hanzi with a top over the 辶
+    // part (莲 笾) is read top over bottom: much of the rest lies above its first dot.
+    double top = -1e9;
+    for (const QPointF &p : samplesOf(*m, rs.last().strokes))
+        top = std::max(top, p.y());
+    QList<int> rest;
+    for (int i = 0; i + 1 < rs.size(); ++i)
+        rest += rs[i].strokes;
+    const QList<QPointF> pts = samplesOf(*m, rest);
+    const auto above = std::count_if(pts.begin(), pts.end(), [&](QPointF p) { return p.y() > top; });
+    return above < 0.2 * pts.size();
+}
+
 Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
 {
     const int k = int(rs.size());
     if (k < 2 || !mediansKnown(rs, m))
         return Layout::Other;
     // 辶 and 廴 are written last but hold the rest.
-    if (isOneOf(rs.last().shape, u"辶廴"))
+    if (walkHolds(rs, &m))
         return Layout::Other;
     // A half frame written first (厂 广 疒 尸) holds the rest, unless the last radical stands
     // wholly right of it (邝, 剧's 刂).
@@ -178,39 +198,28 @@ Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
     return Layout::TopBottom;
 }
 
-QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types, SweepRule rule)
+QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types, SweepRule rule, const Medians *m)
 {
     const int n = int(types.size());
     if (n == 0 || rs.isEmpty())
         return {};
-    auto ownerOf = [&](int stroke) -> const RadicalStrokes * {
-        for (const RadicalStrokes &r : rs)
-            if (r.strokes.contains(stroke))
-                return &r;
-        return nullptr;
-    };
-    int last = n - 1;
-    const RadicalStrokes *owner = ownerOf(last);
-    if (!owner)
-        return types[last];
-    // A frame closed last, or 辶 廴: the enclosed part's last stroke.
-    if (!contiguous(owner->strokes) || isOneOf(owner->shape, u"辶廴")) {
-        int inner = -1;
-        for (const RadicalStrokes &r : rs)
-            if (&r != owner)
-                for (int i : r.strokes)
-                    inner = std::max(inner, i);
-        if (inner < 0)
-            return types[last];
-        last = inner;
-        owner = ownerOf(last);
-    }
+    // The last radical of the code counts, whatever strokes of earlier ones are written after it
+    // (必's last dot, 兆 and 母 round their middle, a frame's closing stroke); under 辶 廴 the
+    // radical they hold.
+    const RadicalStrokes *owner = &rs.last();
+    if (walkHolds(rs, m))
+        owner = &rs[rs.size() - 2];
+    if (owner->strokes.isEmpty())
+        return {};
+    int last = *std::max_element(owner->strokes.begin(), owner->strokes.end());
+    if (last >= n)
+        return {};
     if (types[last] == QLatin1Char('n') && last > 0) {
         // 86 does not count the dot of 戈 戋 but their sweep (98 counts it: 伐 way); nor a final dot the radical's strokes
         // leave out (龙 尤).
         if (rule == SweepRule::AsTurn && isOneOf(owner->shape, u"戈戋"))
             return QLatin1Char('p');
-        if (owner->patternLength >= 0 && owner->strokes.size() > owner->patternLength)
+        if (owner->patternLength >= 0 && owner->strokes.size() > owner->patternLength && contiguous(owner->strokes))
             --last;
     }
     if (rule == SweepRule::AsWritten)
@@ -229,7 +238,7 @@ QChar identLetterOf(const QList<RadicalStrokes> &rs, const QString &types, const
 {
     if (!mediansKnown(rs, m) || types.size() != m.size())
         return {};
-    const QChar last = lastStrokeOf(rs, types, rule);
+    const QChar last = lastStrokeOf(rs, types, rule, &m);
     if (last.isNull())
         return {};
     const int row = int(QStringView(u"hspnz").indexOf(last));

@@ -29,10 +29,12 @@ Layout layoutOf(const QList<RadicalStrokes> &radicals, const Medians &m);
 // turn before it and passes over the dot of 戈; 98 counts both as written.
 enum class SweepRule { AsTurn, AsWritten };
 
-// The stroke the identification letter counts as last: the hanzi's last stroke, except the
-// enclosed part's last stroke under 辶 廴 and the dot of 戈 弋 written last, and (by the rule)
-// 力 刀 九's sweep counted as a turn. One of "hspnz"; null when unknown.
-QChar lastStrokeOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes, SweepRule rule = SweepRule::AsTurn);
+// The stroke the identification letter counts as last: the last stroke of the code's last
+// radical, except the held radical's under 辶 廴 (with medians: unless it is 之 under the rest),
+// not the dot of 戈 written last, and (by the rule) 力 刀 九's sweep counted as a turn. One of
+// "hspnz"; null when unknown.
+QChar lastStrokeOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes, SweepRule rule = SweepRule::AsTurn,
+                   const Medians *m = nullptr);
 
 // The identification letter of a split of two or three radicals; null when unknown (no medians).
 QChar identLetterOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes, const Medians &m,

@@ -83,6 +83,9 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
     EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"土")}, {{3, 4, 5, 6}, q(u"方")}}, q(u"hshnhzp"), SweepRule::AsWritten), QLatin1Char('p'));
     EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"工")}, {{3, 4}, q(u"力")}}, q(u"hshzp"), SweepRule::AsWritten), QLatin1Char('p'));
     EXPECT_EQ(lastStrokeOf({{{0}, q(u"丿")}, {{1, 2}, q(u"十")}, {{3, 4, 5}, q(u"辶")}}, q(u"phsnzn")), QLatin1Char('s'));
+    // The code's last radical counts: 兆's 小 closes round 儿, 必's sweep comes before its last dot.
+    EXPECT_EQ(lastStrokeOf({{{3, 4}, q(u"儿")}, {{0, 1, 2, 5}, q(u"小")}}, q(u"pnhzpn"), SweepRule::AsWritten), QLatin1Char('n'));
+    EXPECT_EQ(lastStrokeOf({{{0, 1, 2, 4}, q(u"心")}, {{3}, q(u"丿")}}, q(u"nznpn")), QLatin1Char('p'));
     EXPECT_TRUE(identAgrees(QLatin1Char('d'), QLatin1Char('f'))); // "other" may be a top reaching down
     EXPECT_FALSE(identAgrees(QLatin1Char('g'), QLatin1Char('f')));
     EXPECT_FALSE(identAgrees(QLatin1Char('y'), QLatin1Char('u')));
