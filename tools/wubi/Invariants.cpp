@@ -39,6 +39,25 @@ double strokeDistance(const QList<QPointF> &a, const QList<QPointF> &b)
     return best;
 }
 
+// Whether two stroke medians cross each other away from their ends (果's upright through the
+// bars above it), as opposed to touching or meeting at an end.
+bool strokesCross(const QList<QPointF> &a, const QList<QPointF> &b)
+{
+    constexpr double kEnd = 30;
+    if (a.size() < 2 || b.size() < 2)
+        return false;
+    for (int i = 1; i < a.size(); ++i)
+        for (int j = 1; j < b.size(); ++j) {
+            QPointF x;
+            if (QLineF(a[i - 1], a[i]).intersects(QLineF(b[j - 1], b[j]), &x) != QLineF::BoundedIntersection)
+                continue;
+            if (QLineF(x, a.first()).length() > kEnd && QLineF(x, a.last()).length() > kEnd
+                && QLineF(x, b.first()).length() > kEnd && QLineF(x, b.last()).length() > kEnd)
+                return true;
+        }
+    return false;
+}
+
 bool contiguous(const QList<int> &strokes)
 {
     if (strokes.isEmpty())
@@ -169,6 +188,13 @@ Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
             return false;
         };
         if (lone(a, b, rs[0]) || lone(b, a, rs[k - 1]))
+            continue;
+        // Strokes of one side crossing the other's join them into one piece.
+        bool crossing = false;
+        for (int i : a)
+            for (int j : b)
+                crossing = crossing || strokesCross(m[i], m[j]);
+        if (crossing)
             continue;
         const QList<QPointF> pa = samplesOf(m, a), pb = samplesOf(m, b);
         QList<double> ax, bx, ay, by;
