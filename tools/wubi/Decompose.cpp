@@ -10,7 +10,7 @@
 
 namespace wubigen {
 
-Decomposer::Decomposer(const QList<Radical> &chart) : chart_(chart)
+Decomposer::Decomposer(const QList<Radical> &chart, bool sweepAsTurn) : chart_(chart), sweepAsTurn_(sweepAsTurn)
 {
     for (const Radical &r : chart_)
         for (const QString &s : r.strokes) {
@@ -149,6 +149,40 @@ bool steep(QPointF d) { return std::abs(d.y()) > std::abs(d.x()); }
 } // namespace
 
 // Same key, same strokes, different icons: the shape of the strokes decides, else chart order.
+namespace {
+
+// Whether a stroke runs down and to the right from its start (弋's hook) rather than dropping
+// straight first (七, 匚) or running right first (a turn like 𠃍): how far right it has gone
+// when it has come a tenth and half of the way down, for a stroke that is mostly a drop.
+bool diagonalDescent(const QList<QPointF> &stroke)
+{
+    if (stroke.size() < 2)
+        return false;
+    const auto lowest = std::min_element(stroke.begin(), stroke.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+    const double drop = stroke.first().y() - lowest->y();
+    if (drop <= 0)
+        return false;
+    auto rightAt = [&](double share) {
+        const double y = stroke.first().y() - drop * share;
+        for (int i = 1; i < stroke.size(); ++i)
+            if (stroke[i].y() <= y) {
+                const QPointF a = stroke[i - 1], b = stroke[i];
+                const double t = a.y() == b.y() ? 0 : (a.y() - y) / (a.y() - b.y());
+                return a.x() + t * (b.x() - a.x()) - stroke.first().x();
+            }
+        return 0.0;
+    };
+    double left = 1e9, right = -1e9;
+    for (const QPointF &p : stroke) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+    }
+    // mostly a drop (牙's turn runs far to the right)
+    return drop > 0.8 * (right - left) && rightAt(0.1) < 0.3 * drop && rightAt(0.5) > 0.125 * drop;
+}
+
+} // namespace
+
 const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, const Medians &m) const
 {
     if (c.rs.size() == 1)
@@ -192,11 +226,17 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
         const auto &first = m[strokes[0]];
         const auto lowest = std::min_element(first.begin(), first.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
         r = first.last().x() - lowest->x() > 60 ? pick(u"厶") : pick(u"又");
+    } else if (s == QLatin1String("hz") && pick(u"弋") && diagonalDescent(m[strokes[1]])) {
+        // The dot-less 弋 of 98: its hook runs down and to the right from above the bar, where
+        // 七 and 匚 drop straight and then turn.
+        r = pick(u"弋");
     } else if (s == QLatin1String("hz") && pick(u"七") && pick(u"匚")) {
         double barTop = -1e9;
         for (const QPointF &p : m[strokes[0]])
             barTop = std::max(barTop, p.y());
         r = m[strokes[1]].first().y() > barTop + 25 ? pick(u"七") : pick(u"匚");
+    } else if (s == QLatin1String("hz") && pick(u"匚")) {
+        r = pick(u"匚"); // a frame round what follows, not 弋's hook
     } else if (s == QLatin1String("zs") && (pick(u"阝") || pick(u"了"))) {
         const auto &hook = m[strokes[0]];
         double left = 1e9;
@@ -351,7 +391,9 @@ bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<
                     std::sort(st.begin(), st.end());
                     rs.append({st, settleTie(*un.c, st, *m)->shape, int(un.c->head.size() + un.c->tail.size())});
                 }
-                return identAgrees(identLetterOf(rs, dropped ? T + QLatin1Char('n') : T, *m), code.back());
+                return identAgrees(identLetterOf(rs, dropped ? T + QLatin1Char('n') : T, *m,
+                                                 sweepAsTurn_ ? SweepRule::AsTurn : SweepRule::AsWritten),
+                                  code.back());
             }
             return u >= 4 && units.last().c->rs[0]->key == code[3];
         }

@@ -29,7 +29,8 @@ using Medians = QList<QList<QPointF>>;
 
 class Decomposer {
 public:
-    explicit Decomposer(const QList<Radical> &chart);
+    // sweepAsTurn: the identification letter takes the final sweep of 力 刀 方 for a turn (86).
+    explicit Decomposer(const QList<Radical> &chart, bool sweepAsTurn = true);
 
     // code: full code letters; strokeVariants: hspnz strings of the hanzi; medians: its outline
     // strokes, whose count is preferred when choosing a variant and whose shapes settle ties
@@ -50,6 +51,7 @@ private:
     };
     QList<Cand> cands_;
     const QList<Radical> &chart_;
+    bool sweepAsTurn_;
 
     struct Unit {
         const Cand *c;

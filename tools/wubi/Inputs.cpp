@@ -219,7 +219,9 @@ QList<Radical> readRadicalChart(const QString &path, QString *error)
         r.key = f[0][0];
         r.index = perKey[r.key]++;
         r.shape = f[1];
-        r.strokes = f[2].split(QLatin1Char(','));
+        // "-": a cell the sheet keeps in its place but no split may use.
+        if (f[2] != QLatin1String("-"))
+            r.strokes = f[2].split(QLatin1Char(','));
         if (f.size() > 3) {
             const QString d = f[3];
             const qsizetype at = d.indexOf(QLatin1Char('@'));

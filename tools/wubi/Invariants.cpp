@@ -39,6 +39,25 @@ double strokeDistance(const QList<QPointF> &a, const QList<QPointF> &b)
     return best;
 }
 
+// Whether two stroke medians cross each other away from their ends (果's upright through the
+// bars above it), as opposed to touching or meeting at an end.
+bool strokesCross(const QList<QPointF> &a, const QList<QPointF> &b)
+{
+    constexpr double kEnd = 30;
+    if (a.size() < 2 || b.size() < 2)
+        return false;
+    for (int i = 1; i < a.size(); ++i)
+        for (int j = 1; j < b.size(); ++j) {
+            QPointF x;
+            if (QLineF(a[i - 1], a[i]).intersects(QLineF(b[j - 1], b[j]), &x) != QLineF::BoundedIntersection)
+                continue;
+            if (QLineF(x, a.first()).length() > kEnd && QLineF(x, a.last()).length() > kEnd
+                && QLineF(x, b.first()).length() > kEnd && QLineF(x, b.last()).length() > kEnd)
+                return true;
+        }
+    return false;
+}
+
 bool contiguous(const QList<int> &strokes)
 {
     if (strokes.isEmpty())
@@ -76,22 +95,51 @@ QList<QPointF> samplesOf(const Medians &m, const QList<int> &strokes)
     return out;
 }
 
-// Whether a line across the axis leaves nearly all of a on the low side and of b on the high
-// side (a radical's hooks and tips may reach a little past it).
-bool separated(QList<double> a, QList<double> b)
+// How cleanly a line across the axis leaves a on the low side and b on the high side: the
+// smallest share of points on the wrong side over all lines, where a radical's hooks and tips may
+// reach a little past it; negative when no line does.
+double separation(QList<double> a, QList<double> b)
 {
     if (a.isEmpty() || b.isEmpty())
-        return false;
+        return -1;
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
+    if (!(a.first() < b.last()))
+        return -1;
     constexpr double kStray = 0.1;
-    // The line at a's (1 - kStray) quantile must have at most kStray of b below it.
-    const double t = a[std::min<qsizetype>(a.size() - 1, qsizetype((1 - kStray) * a.size()))];
-    const auto below = std::lower_bound(b.begin(), b.end(), t) - b.begin();
-    return below <= kStray * b.size() && a.first() < b.last();
+    double best = -1;
+    // Lines at each of a's points: a's points above it and b's below it are strays.
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const double t = a[i];
+        const double fa = double(a.size() - 1 - i) / a.size();
+        const double fb = double(std::lower_bound(b.begin(), b.end(), t) - b.begin()) / b.size();
+        if (fa <= kStray && fb <= kStray && (best < 0 || fa + fb < best))
+            best = fa + fb;
+    }
+    return best;
 }
 
 } // namespace
+
+// Whether 辶 廴, the code's last radical, holds the radicals before it.
+static bool walkHolds(const QList<RadicalStrokes> &rs, const Medians *m)
+{
+    if (rs.size() < 2 || !isOneOf(rs.last().shape, u"辶廴"))
+        return false;
+    if (!m || !mediansKnown(rs, *m) || rs.last().shape != QStringView(u"辶"))
+        return true;
+    // 之 under what comes before it (芝 乏) holds nothing, and a hanzi with a top over the 辶
+    // part (莲 笾) is read top over bottom: much of the rest lies above its first dot.
+    double top = -1e9;
+    for (const QPointF &p : samplesOf(*m, rs.last().strokes))
+        top = std::max(top, p.y());
+    QList<int> rest;
+    for (int i = 0; i + 1 < rs.size(); ++i)
+        rest += rs[i].strokes;
+    const QList<QPointF> pts = samplesOf(*m, rest);
+    const auto above = std::count_if(pts.begin(), pts.end(), [&](QPointF p) { return p.y() > top; });
+    return above < 0.2 * pts.size();
+}
 
 Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
 {
@@ -99,9 +147,27 @@ Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
     if (k < 2 || !mediansKnown(rs, m))
         return Layout::Other;
     // 辶 and 廴 are written last but hold the rest.
-    if (isOneOf(rs.last().shape, u"辶廴"))
+    if (walkHolds(rs, &m))
         return Layout::Other;
+    // A half frame written first (厂 广 疒 尸) holds the rest, unless the last radical stands
+    // wholly right of it (邝, 剧's 刂).
+    if (isOneOf(rs.first().shape, u"厂广疒尸")) {
+        double right = -1e9, lastLeft = 1e9;
+        for (const QPointF &p : samplesOf(m, rs.first().strokes))
+            right = std::max(right, p.x());
+        for (const QPointF &p : samplesOf(m, rs.last().strokes))
+            lastLeft = std::min(lastLeft, p.x());
+        if (lastLeft < right)
+            return Layout::Other;
+    }
     constexpr double kTouch = 40; // closer than this, a lone stroke joins what it touches
+    // Of all cuts between radicals, the one that parts them most cleanly (华: 化 over 十, not 亻
+    // beside the rest); left-right where that is nearly as clean (哄: 口 beside 共, not 口艹 over 八).
+    struct Parting {
+        Layout layout;
+        double strays;
+    };
+    QList<Parting> partings;
     for (int cut = 1; cut < k; ++cut) {
         QList<int> a, b;
         for (int i = 0; i < k; ++i)
@@ -123,6 +189,13 @@ Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
         };
         if (lone(a, b, rs[0]) || lone(b, a, rs[k - 1]))
             continue;
+        // Strokes of one side crossing the other's join them into one piece.
+        bool crossing = false;
+        for (int i : a)
+            for (int j : b)
+                crossing = crossing || strokesCross(m[i], m[j]);
+        if (crossing)
+            continue;
         const QList<QPointF> pa = samplesOf(m, a), pb = samplesOf(m, b);
         QList<double> ax, bx, ay, by;
         for (const QPointF &p : pa) {
@@ -133,49 +206,50 @@ Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
             bx << p.x();
             by << -p.y();
         }
-        if (separated(ax, bx))
-            return Layout::LeftRight;
-        if (separated(ay, by))
-            return Layout::TopBottom;
+        const double lr = separation(ax, bx), tb = separation(ay, by);
+        if (lr >= 0 && (tb < 0 || lr <= tb))
+            partings.append({Layout::LeftRight, lr});
+        else if (tb >= 0)
+            partings.append({Layout::TopBottom, tb});
     }
-    return Layout::Other;
+    if (partings.isEmpty())
+        return Layout::Other;
+    constexpr double kNearlyAsClean = 0.07;
+    double cleanest = 1;
+    for (const Parting &p : partings)
+        cleanest = std::min(cleanest, p.strays);
+    for (const Parting &p : partings)
+        if (p.layout == Layout::LeftRight && p.strays <= cleanest + kNearlyAsClean)
+            return p.layout;
+    return Layout::TopBottom;
 }
 
-QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types)
+QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types, SweepRule rule, const Medians *m)
 {
     const int n = int(types.size());
     if (n == 0 || rs.isEmpty())
         return {};
-    auto ownerOf = [&](int stroke) -> const RadicalStrokes * {
-        for (const RadicalStrokes &r : rs)
-            if (r.strokes.contains(stroke))
-                return &r;
-        return nullptr;
-    };
-    int last = n - 1;
-    const RadicalStrokes *owner = ownerOf(last);
-    if (!owner)
-        return types[last];
-    // A frame closed last, or 辶 廴: the enclosed part's last stroke.
-    if (!contiguous(owner->strokes) || isOneOf(owner->shape, u"辶廴")) {
-        int inner = -1;
-        for (const RadicalStrokes &r : rs)
-            if (&r != owner)
-                for (int i : r.strokes)
-                    inner = std::max(inner, i);
-        if (inner < 0)
-            return types[last];
-        last = inner;
-        owner = ownerOf(last);
-    }
+    // The last radical of the code counts, whatever strokes of earlier ones are written after it
+    // (必's last dot, 兆 and 母 round their middle, a frame's closing stroke); under 辶 廴 the
+    // radical they hold.
+    const RadicalStrokes *owner = &rs.last();
+    if (walkHolds(rs, m))
+        owner = &rs[rs.size() - 2];
+    if (owner->strokes.isEmpty())
+        return {};
+    int last = *std::max_element(owner->strokes.begin(), owner->strokes.end());
+    if (last >= n)
+        return {};
     if (types[last] == QLatin1Char('n') && last > 0) {
-        // The dot of 戈 戋 is not counted: their sweep is; nor a final dot the radical's strokes
+        // 86 does not count the dot of 戈 戋 but their sweep (98 counts it: 伐 way); nor a final dot the radical's strokes
         // leave out (龙 尤).
-        if (isOneOf(owner->shape, u"戈戋"))
+        if (rule == SweepRule::AsTurn && isOneOf(owner->shape, u"戈戋"))
             return QLatin1Char('p');
-        if (owner->patternLength >= 0 && owner->strokes.size() > owner->patternLength)
+        if (owner->patternLength >= 0 && owner->strokes.size() > owner->patternLength && contiguous(owner->strokes))
             --last;
     }
+    if (rule == SweepRule::AsWritten)
+        return types[last];
     // 力 刀 方 万 乃 九 end in a turn, whichever way their sweep is written.
     if (types[last] == QLatin1Char('p') && last > 0 && types[last - 1] == QLatin1Char('z') && owner->strokes.contains(last - 1))
         return QLatin1Char('z');
@@ -186,11 +260,11 @@ QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types)
 
 static const char *kIdentRows[] = {"gfd", "hjk", "tre", "yui", "nbv"};
 
-QChar identLetterOf(const QList<RadicalStrokes> &rs, const QString &types, const Medians &m)
+QChar identLetterOf(const QList<RadicalStrokes> &rs, const QString &types, const Medians &m, SweepRule rule)
 {
     if (!mediansKnown(rs, m) || types.size() != m.size())
         return {};
-    const QChar last = lastStrokeOf(rs, types);
+    const QChar last = lastStrokeOf(rs, types, rule, &m);
     if (last.isNull())
         return {};
     const int row = int(QStringView(u"hspnz").indexOf(last));
@@ -212,7 +286,7 @@ bool identAgrees(QChar computed, QChar letter)
 }
 
 QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, SplitKind kind, const QString &types,
-                        const Medians &m)
+                        const Medians &m, SweepRule rule)
 {
     QStringList faults;
     const int n = int(m.size());
@@ -264,7 +338,7 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
         faults << QStringLiteral("uncovered: strokes %1").arg(t.join(','));
     }
     if (kind == SplitKind::Radicals && !letters.isEmpty() && !letters.last().radical && !types.isEmpty()) {
-        const QChar want = identLetterOf(radicals, types, m);
+        const QChar want = identLetterOf(radicals, types, m, rule);
         if (!identAgrees(want, code.back()))
             faults << QStringLiteral("ident: split gives %1").arg(want);
     }

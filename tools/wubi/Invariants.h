@@ -25,13 +25,20 @@ struct RadicalStrokes {
 // rest; otherwise (frames, crossing or touching parts, a lone stroke joined to the rest) other.
 Layout layoutOf(const QList<RadicalStrokes> &radicals, const Medians &m);
 
-// The stroke the identification letter counts as last: the hanzi's last stroke, except the
-// enclosed part's last stroke under 辶 廴 and the dot of 戈 弋 written last, and 力 刀 九's sweep
-// counted as a turn. One of "hspnz"; null when unknown.
-QChar lastStrokeOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes);
+// How the last strokes of some radicals count: 86 takes the final sweep of 力 刀 方 万 乃 for the
+// turn before it and passes over the dot of 戈; 98 counts both as written.
+enum class SweepRule { AsTurn, AsWritten };
+
+// The stroke the identification letter counts as last: the last stroke of the code's last
+// radical, except the held radical's under 辶 廴 (with medians: unless it is 之 under the rest),
+// not the dot of 戈 written last, and (by the rule) 力 刀 九's sweep counted as a turn. One of
+// "hspnz"; null when unknown.
+QChar lastStrokeOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes, SweepRule rule = SweepRule::AsTurn,
+                   const Medians *m = nullptr);
 
 // The identification letter of a split of two or three radicals; null when unknown (no medians).
-QChar identLetterOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes, const Medians &m);
+QChar identLetterOf(const QList<RadicalStrokes> &radicals, const QString &strokeTypes, const Medians &m,
+                    SweepRule rule = SweepRule::AsTurn);
 
 // Whether the code's identification letter agrees with the computed one: equal, or top-bottom
 // where the medians give "other".
@@ -52,7 +59,7 @@ enum class SplitKind { Radicals, KeyName, RadicalHanzi };
 // "empty", "ident". strokeTypes: the hanzi's hspnz string with one letter per outline stroke
 // (empty when none fits the outline).
 QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, SplitKind kind,
-                        const QString &strokeTypes, const Medians &m);
+                        const QString &strokeTypes, const Medians &m, SweepRule rule = SweepRule::AsTurn);
 
 // The stroke string of a hanzi that matches its outline's stroke count: the last such variant of
 // the stroke table (which classes hooks and rising strokes as the Wubi strokes do); empty if none.

@@ -214,7 +214,7 @@ int main(int argc, char **argv)
             d.fullCode.insert(h, full);
             d.shortest.insert(h, shortest);
         }
-        const Decomposer dec(d.chart);
+        const Decomposer dec(d.chart, d.ed == Edition::Wubi86);
         for (QChar h : hanzi) {
             const QString code = d.fullCode.value(h);
             if (code.isEmpty())
@@ -327,7 +327,8 @@ int main(int argc, char **argv)
                 continue;
             const Medians &m = medians[h];
             const QString types = strokeTypesFor(strokes.value(h), int(m.size()));
-            const QStringList faults = splitFaults(code, lettersOf(s), kindOf(s), types, m);
+            const QStringList faults = splitFaults(code, lettersOf(s), kindOf(s), types, m,
+                                                   d.ed == Edition::Wubi86 ? SweepRule::AsTurn : SweepRule::AsWritten);
             if (s.parts.last().digit < 0)
                 ++identSplits;
             bool identFault = false, strokeFault = false;

@@ -110,6 +110,29 @@ TEST(WubiDecompose, SameStrokesOnOneKeyAreToldApartByShape)
     EXPECT_NE(a.parts[1].digit, b.parts[1].digit);
 }
 
+// 98's dot-less 弋, 七 and 匚 share their strokes: 弋's hook runs down to the right from above
+// the bar (代), 七's drops through the bar and turns (切's left), 匚's drops from the bar's end.
+TEST(WubiDecompose, HookedBarsAreToldApartByTheHook)
+{
+    const QList<Radical> chart = chartOf("a 弋 hz,h|z\na 七 hz\na 匚 hz,h|z\ny 丶 n\n");
+    const Decomposer dec(chart);
+    struct Case {
+        const char *what;
+        Medians m;
+        const char16_t *shape;
+    };
+    const Case cases[] = {
+        {"hook down to the right", {{{400, 450}, {800, 550}}, {{480, 820}, {620, 430}, {900, 70}, {930, 200}}, {{700, 760}, {800, 680}}}, u"弋"},
+        {"upright through the bar", {{{100, 450}, {450, 510}}, {{270, 780}, {300, 260}, {460, 340}}, {{600, 700}, {680, 640}}}, u"七"},
+        {"frame from the bar's end", {{{230, 720}, {750, 740}}, {{230, 720}, {250, 60}, {850, 80}}, {{500, 400}, {560, 340}}}, u"匚"},
+    };
+    for (const Case &c : cases) {
+        const Split s = dec.split(QChar(u'代'), QStringLiteral("ayy"), {QStringLiteral("hzn")}, c.m);
+        ASSERT_TRUE(s.ok()) << c.what;
+        EXPECT_EQ(s.parts[0].radical->shape, QString::fromUtf16(c.shape)) << c.what;
+    }
+}
+
 TEST(WubiDecompose, NetOnTopAndDishAtTheBaseAreToldApartByPlace)
 {
     const QList<Radical> chart = chartOf("f 土 hsh\nl 皿 szssh\nl 罒 szssh\n");

@@ -44,6 +44,15 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
     const Medians sweepOnCross = drawn({{{650, 850}, {350, 700}}, {{150, 500}, {850, 500}}, {{500, 770}, {500, 100}}});
     const Medians frame = drawn({{{100, 850}, {900, 850}}, {{300, 700}, {300, 400}}, {{300, 700}, {600, 700}, {600, 400}},
                                  {{300, 400}, {600, 400}}, {{750, 850}, {750, 100}, {650, 150}}});
+    // 厂 over a box (历-like), and 厂 with a box beside it (邝-like: the frame holds nothing).
+    const Medians halfFrame = drawn({{{200, 850}, {850, 850}}, {{200, 850}, {200, 500}, {100, 150}},
+                                     {{400, 700}, {400, 300}}, {{400, 700}, {750, 700}, {750, 300}}, {{400, 300}, {750, 300}}});
+    const Medians frameBeside = drawn({{{100, 850}, {450, 850}}, {{100, 850}, {100, 500}, {50, 150}},
+                                       {{550, 700}, {550, 300}}, {{550, 700}, {900, 700}, {900, 300}}, {{550, 300}, {900, 300}}});
+    // 华-like: 亻 beside 匕 over a cross whose bar runs under both; cut after 亻 leaves the bar
+    // under it, the cut over the cross parts cleanly.
+    const Medians overCross = drawn({{{300, 900}, {150, 600}}, {{250, 750}, {250, 450}}, {{400, 800}, {750, 600}},
+                                     {{450, 900}, {450, 500}, {800, 500}}, {{0, 350}, {1000, 350}}, {{500, 420}, {500, 50}}});
     struct Case {
         const char *what;
         QList<RadicalStrokes> radicals;
@@ -58,6 +67,9 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
         {"sweep touching cross", {{{0}, q(u"丿")}, {{1, 2}, q(u"十")}}, q(u"phs"), sweepOnCross, 'k', Layout::Other},
         // the frame's hook is written last, but the enclosed box's bar counts
         {"frame closed last", {{{0, 4}, q(u"丁")}, {{1, 2, 3}, q(u"口")}}, q(u"hszhs"), frame, 'd', Layout::Other},
+        {"half frame holding a box", {{{0, 1}, q(u"厂")}, {{2, 3, 4}, q(u"口")}}, q(u"hpszh"), halfFrame, 'd', Layout::Other},
+        {"half frame beside a box", {{{0, 1}, q(u"厂")}, {{2, 3, 4}, q(u"口")}}, q(u"hpszh"), frameBeside, 'g', Layout::LeftRight},
+        {"cleanest cut", {{{0, 1}, q(u"亻")}, {{2, 3}, q(u"匕")}, {{4, 5}, q(u"十")}}, q(u"pspzhs"), overCross, 'j', Layout::TopBottom},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(layoutOf(c.radicals, c.m), c.layout) << c.what;
@@ -67,7 +79,13 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
     // and 辶 gives the enclosed part's last stroke.
     EXPECT_EQ(lastStrokeOf({{{0, 1}, q(u"亻")}, {{2, 3, 4, 5}, q(u"戈")}}, q(u"pshzpn")), QLatin1Char('p'));
     EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"土")}, {{3, 4, 5, 6}, q(u"方")}}, q(u"hshnhzp")), QLatin1Char('z'));
+    // 98 counts that sweep as written (坊 fyt, 功 aet).
+    EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"土")}, {{3, 4, 5, 6}, q(u"方")}}, q(u"hshnhzp"), SweepRule::AsWritten), QLatin1Char('p'));
+    EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"工")}, {{3, 4}, q(u"力")}}, q(u"hshzp"), SweepRule::AsWritten), QLatin1Char('p'));
     EXPECT_EQ(lastStrokeOf({{{0}, q(u"丿")}, {{1, 2}, q(u"十")}, {{3, 4, 5}, q(u"辶")}}, q(u"phsnzn")), QLatin1Char('s'));
+    // The code's last radical counts: 兆's 小 closes round 儿, 必's sweep comes before its last dot.
+    EXPECT_EQ(lastStrokeOf({{{3, 4}, q(u"儿")}, {{0, 1, 2, 5}, q(u"小")}}, q(u"pnhzpn"), SweepRule::AsWritten), QLatin1Char('n'));
+    EXPECT_EQ(lastStrokeOf({{{0, 1, 2, 4}, q(u"心")}, {{3}, q(u"丿")}}, q(u"nznpn")), QLatin1Char('p'));
     EXPECT_TRUE(identAgrees(QLatin1Char('d'), QLatin1Char('f'))); // "other" may be a top reaching down
     EXPECT_FALSE(identAgrees(QLatin1Char('g'), QLatin1Char('f')));
     EXPECT_FALSE(identAgrees(QLatin1Char('y'), QLatin1Char('u')));
@@ -157,7 +175,8 @@ TEST(WubiInvariants, AllHanziOfBothEditions)
             if (!anyStrokes)
                 faults << QStringLiteral("unsplit");
             else if (o.valid())
-                faults = splitFaults(ce.code, letters, kind, strokeTypesFor(strokes.value(h), int(o.medians.size())), o.medians);
+                faults = splitFaults(ce.code, letters, kind, strokeTypesFor(strokes.value(h), int(o.medians.size())), o.medians,
+                                     ed == QLatin1String("86") ? SweepRule::AsTurn : SweepRule::AsWritten);
             if (corrected.contains(h))
                 continue;
             if (!faults.isEmpty() && !open.contains(h))
