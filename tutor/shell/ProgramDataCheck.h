@@ -8,7 +8,8 @@ namespace kl {
 
 // Names of the data files in folder (default: the program folder) that are missing or damaged,
 // as their readers judge them: "wbtxt.dll" (the Wubi code tables of lessons and hints) and
-// "textstr.dll" (the fifty articles). Empty when all are sound.
+// "textstr.dll" (the fifty articles), then the input-method tables, word tables, radical splits and
+// pictures and the hollow-character files when missing or empty. Empty when all are sound.
 QStringList damagedProgramFiles(const QString &folder = QString());
 
 // The message for the user: which files, what they hold, where, and to rebuild or reinstall.

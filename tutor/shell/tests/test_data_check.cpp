@@ -34,6 +34,19 @@ QByteArray randomBytes(qsizetype n, unsigned seed)
     return b;
 }
 
+const char *const kOtherFiles[] = {"wbime86.dat", "wbime98.dat", "bbb.dll", "bbb2.dll", "wbparts86.txt", "wbparts98.txt",
+                                   "radicalicons86.png", "radicalicons98.png", "radicalstrip86.png", "radicalstrip98.png",
+                                   "pic.dll", "pic2.dll", "linoo.dll", "linoo2.dll", "pppic.dll", "pppic2.dll"};
+
+// Stand-ins for the files the check only looks at the outside of.
+void writeOtherFiles(const QString &folder)
+{
+    for (const char *name : kOtherFiles) {
+        const QByteArray body = QByteArray(name).endsWith(".png") ? QByteArray("\x89PNG\r\n\x1a\nrest", 12) : QByteArray("data");
+        ASSERT_TRUE(kltest::writeFile(folder + QLatin1Char('/') + QLatin1String(name), body));
+    }
+}
+
 } // namespace
 
 TEST(ProgramDataCheck, ReportsMissingEmptyCutAndGarbledFiles)
@@ -65,6 +78,7 @@ TEST(ProgramDataCheck, ReportsMissingEmptyCutAndGarbledFiles)
     for (const Case &c : cases) {
         const QString folder = kltest::runFolder() + QStringLiteral("/data-check-%1").arg(++n);
         QDir().mkpath(folder);
+        writeOtherFiles(folder);
         if (c.wbtxt) {
             ASSERT_TRUE(kltest::writeFile(folder + QStringLiteral("/wbtxt.dll"), *c.wbtxt));
         }
@@ -73,6 +87,36 @@ TEST(ProgramDataCheck, ReportsMissingEmptyCutAndGarbledFiles)
         }
         EXPECT_EQ(damagedProgramFiles(folder), c.damaged) << c.name;
     }
+}
+
+TEST(ProgramDataCheck, ReportsTheOtherDataFilesMissingEmptyOrNoPicture)
+{
+    const struct Case {
+        const char *name, *file;
+        std::optional<QByteArray> body; // nullopt: the file is removed
+    } cases[] = {
+        {"input-method table missing", "wbime98.dat", std::nullopt},
+        {"word table empty", "bbb.dll", QByteArray()},
+        {"radical picture that is not a PNG", "radicalstrip86.png", QByteArray("GIF89a....")},
+        {"hollow-character index missing", "linoo2.dll", std::nullopt},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString folder = kltest::runFolder() + QStringLiteral("/data-check-other-%1").arg(++n);
+        QDir().mkpath(folder);
+        writeOtherFiles(folder);
+        ASSERT_TRUE(kltest::writeFile(folder + QStringLiteral("/wbtxt.dll"), goodWbtxt()));
+        ASSERT_TRUE(kltest::writeFile(folder + QStringLiteral("/textstr.dll"), goodTextstr()));
+        EXPECT_TRUE(damagedProgramFiles(folder).isEmpty()) << c.name;
+        const QString path = folder + QLatin1Char('/') + QLatin1String(c.file);
+        if (c.body) {
+            ASSERT_TRUE(kltest::writeFile(path, *c.body));
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        EXPECT_EQ(damagedProgramFiles(folder), QStringList{QString::fromLatin1(c.file)}) << c.name;
+    }
+    EXPECT_TRUE(damagedFilesMessage({QStringLiteral("wbime98.dat")}, QStringLiteral("/x")).contains(QStringLiteral("输入法")));
 }
 
 TEST(ProgramDataCheck, MessageNamesEachFileItsFolderAndTheRemedy)
