@@ -6,6 +6,7 @@
 #include "Form5.h"
 #include "Form6.h"
 #include "Form7.h"
+#include "ProgressInstall.h"
 #include "QtTranslations.h"
 #include "TutorApp.h"
 #include "Wblx.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     windows.registerWindow(kl::kDownVarlo, [] { return new kl::DownVarlo; });
 
     kl::installCompetition();
+    kl::installProgress();
 
     return kl::startTutor();
 }
