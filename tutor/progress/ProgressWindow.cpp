@@ -198,9 +198,11 @@ void ProgressWindow::reload()
                                 .arg(sessions_.size())
                                 .arg(durationText(ms))
                                 .arg(judged ? 100.0 * static_cast<double>(right) / static_cast<double>(judged) : 0.0, 0, 'f', 1));
-    // Show the kind of practice the learner did most recently.
+    // Show the kind of practice the learner did most.
     if (!sessions_.isEmpty()) {
-        const int i = unitChoice_->findData(sessions_.last().speedUnit);
+        const auto keySessions = std::count_if(sessions_.cbegin(), sessions_.cend(),
+                                               [](const SessionRecord &s) { return s.speedUnit == speedUnitKeys(); });
+        const int i = unitChoice_->findData(2 * keySessions > sessions_.size() ? speedUnitKeys() : speedUnitHanzi());
         if (i >= 0 && i != unitChoice_->currentIndex()) {
             unitChoice_->setCurrentIndex(i); // redraws
         } else {
@@ -256,7 +258,7 @@ void ProgressWindow::drawTrend()
     QDateTime last = points.isEmpty() ? QDateTime::currentDateTime() : points.last().when;
     const qint64 span = first.secsTo(last);
     // A little room either side, so the first and last points are not cut by the frame.
-    const qint64 pad = std::max<qint64>(span / 20, 300);
+    const qint64 pad = std::max<qint64>(span / 20, 30);
     first = first.addSecs(-pad);
     last = last.addSecs(pad);
     x->setRange(first, last);

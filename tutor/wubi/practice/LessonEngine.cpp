@@ -394,7 +394,7 @@ void LessonEngine::answerKey(int value, bool byClick)
         }
         right = kSep + zoneName(value) == strip_.mid(stripPos_ - 1, 3);
         if (!byClick)
-            env_.answerJudged(currentItem(), -1, right);
+            env_.answerJudged(QString(), -1, right);
         if (right) {
             advance(3, 3 * kCellPx);
             if (check1_)
@@ -414,7 +414,7 @@ void LessonEngine::answerKey(int value, bool byClick)
             for (int k = 0; k < kKeyCount; ++k)
                 if (kSep + wubi::keyMnemonic(edition_, k) == strip_.mid(stripPos_ - 1, 8))
                     expected = k;
-            env_.answerJudged(currentItem(), expected, right);
+            env_.answerJudged(QString(), expected, right);
         }
         if (right) {
             advance(8, 8 * kCellPx);

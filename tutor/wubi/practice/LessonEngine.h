@@ -38,8 +38,8 @@ public:
     virtual void clearCanvas() {}
     virtual void paintRadicalStrip(const QList<StripPicture> &) {}
     // The answer to the item under the bracket was judged (the learner's history counts it):
-    // the item's text (hanzi or word; the key lessons' text otherwise) and the key expected
-    // (0–24, -1 when the answer is not a key).
+    // the hanzi or word of the character lessons (empty in the key lessons) and the key
+    // expected (0–24, -1 when the answer is not a key).
     virtual void answerJudged(const QString &, int, bool) {}
     // The strip was typed to its end; a new one follows.
     virtual void stripFinished() {}
