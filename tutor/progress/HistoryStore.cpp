@@ -20,6 +20,15 @@ namespace {
 
 QAtomicInt g_connections;
 
+// The stored wall-clock time as a value without time zone: building ten thousand local times
+// asks the time-zone rules ten thousand times, which made the progress window slow to open.
+QDateTime wallClock(const QString &text)
+{
+    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+    const QTime t = QTime::fromString(text.mid(11, 8), Qt::ISODate);
+    return d.isValid() ? QDateTime(d, t.isValid() ? t : QTime(0, 0), Qt::UTC) : QDateTime();
+}
+
 // Each schema step, applied in order from the file's user_version.
 const char *const kVersion1[] = {
     "CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY, ended TEXT NOT NULL, window TEXT NOT NULL,"
@@ -97,13 +106,14 @@ bool HistoryStore::openFile(const QString &path)
     return true;
 }
 
-bool HistoryStore::healthy()
+bool HistoryStore::healthy(bool fullCheck)
 {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
-    // A file that is not a database fails here ("file is not a database").
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()
-        || q.value(0).toString() != QStringLiteral("ok")) {
+    // A file that is not a database fails here ("file is not a database"). The full check reads
+    // every page; readers beside the recorder (which checked at the start) only look at the header.
+    if (!q.exec(fullCheck ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA schema_version")) || !q.next()
+        || (fullCheck && q.value(0).toString() != QStringLiteral("ok"))) {
         error_ = q.lastError().text();
         return false;
     }
@@ -139,13 +149,15 @@ bool HistoryStore::createOrUpgrade()
     return db.commit();
 }
 
-bool HistoryStore::open(const QString &path)
+bool HistoryStore::open(const QString &path, bool keepDamaged)
 {
     path_ = path;
     damagedCopy_.clear();
-    if (openFile(path) && healthy())
+    if (openFile(path) && healthy(!keepDamaged))
         return true;
     close();
+    if (keepDamaged)
+        return false;
     if (!QFileInfo::exists(path))
         return false; // nothing to keep aside: the folder itself is unusable
     // Kept aside with its log files, so that nothing the user typed is thrown away.
@@ -155,7 +167,7 @@ bool HistoryStore::open(const QString &path)
         if (QFileInfo::exists(path + suffix) && !QFile::rename(path + suffix, aside + suffix))
             QFile::remove(path + suffix);
     damagedCopy_ = aside;
-    return openFile(path) && healthy();
+    return openFile(path) && healthy(true);
 }
 
 int HistoryStore::schemaVersion() const
@@ -177,7 +189,7 @@ bool HistoryStore::append(const SessionRecord &s)
     q.prepare(QStringLiteral(
         "INSERT INTO sessions (ended, window, lesson, duration_ms, chars, right, wrong, speed, speed_unit,"
         " code_length, keys_per_second, corrections) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
-    q.addBindValue(s.ended.toString(Qt::ISODate));
+    q.addBindValue(s.ended.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
     q.addBindValue(s.window);
     q.addBindValue(s.lesson);
     q.addBindValue(s.durationMs);
@@ -234,7 +246,7 @@ QList<SessionRecord> HistoryStore::sessions() const
         return out;
     while (q.next()) {
         SessionRecord s;
-        s.ended = QDateTime::fromString(q.value(0).toString(), Qt::ISODate);
+        s.ended = wallClock(q.value(0).toString());
         s.window = q.value(1).toString();
         s.lesson = q.value(2).toString();
         s.durationMs = q.value(3).toLongLong();

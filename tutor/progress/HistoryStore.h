@@ -26,6 +26,8 @@ struct UnitTally {
 };
 
 struct SessionRecord {
+    // Local wall-clock time of the end. Stored as text without zone; read back as a UTC-spec
+    // value holding the same date and time (compare date() and time(), not instants).
     QDateTime ended;
     QString window;        // 文章 / 五笔练习 / 英文打字 / 指法练习
     QString lesson;
@@ -61,7 +63,9 @@ public:
     // Opens (creating or upgrading) the file. A file that is not a sound database of ours is
     // renamed to "<path>.damaged-<yyyyMMdd-HHmmss>" and a new one started; damagedCopy() then
     // names the renamed file. False only when no usable file could be made at all.
-    bool open(const QString &path);
+    // Readers beside the recorder pass keepDamaged: they never move the recorder's file, they
+    // just fail on a damaged one.
+    bool open(const QString &path, bool keepDamaged = false);
     bool isOpen() const;
     QString path() const { return path_; }
     QString damagedCopy() const { return damagedCopy_; }
@@ -80,7 +84,7 @@ public:
 
 private:
     bool openFile(const QString &path);
-    bool healthy();
+    bool healthy(bool fullCheck);
     bool createOrUpgrade();
     void close();
 

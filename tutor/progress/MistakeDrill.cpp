@@ -41,7 +41,7 @@ QString mistakeDrillHanzi(const QString &historyPath, const QString &charCodes, 
                           const std::function<double()> &random)
 {
     HistoryStore store;
-    if (!store.open(historyPath))
+    if (!store.open(historyPath, true))
         return {};
     return drillPicks(store.units(UnitKind::Hanzi), store.units(UnitKind::Radical),
                       [&](const QString &r) { return radicalExamples(charCodes, r); }, count, random);

@@ -180,7 +180,7 @@ void ProgressWindow::reload()
     HistoryStore store;
     QList<UnitTally> hanzi, radicals, keys;
     sessions_.clear();
-    if (store.open(path_)) {
+    if (store.open(path_, true)) {
         sessions_ = store.sessions();
         hanzi = store.units(UnitKind::Hanzi);
         radicals = store.units(UnitKind::Radical);
@@ -244,7 +244,8 @@ void ProgressWindow::drawTrend()
 
     double maxSpeed = 10, minAccuracy = 100;
     for (const TrendPoint &p : points) {
-        const qreal x = static_cast<qreal>(p.when.toMSecsSinceEpoch());
+        // The axis shows local time; the points carry the wall-clock date and time.
+        const qreal x = static_cast<qreal>(QDateTime(p.when.date(), p.when.time()).toMSecsSinceEpoch());
         speed->append(x, p.speed);
         accuracy->append(x, p.accuracy);
         maxSpeed = std::max(maxSpeed, p.speed);
@@ -254,8 +255,10 @@ void ProgressWindow::drawTrend()
     chart->addSeries(accuracy);
 
     auto *x = new QDateTimeAxis(chart);
-    QDateTime first = points.isEmpty() ? QDateTime::currentDateTime().addDays(-1) : points.first().when;
-    QDateTime last = points.isEmpty() ? QDateTime::currentDateTime() : points.last().when;
+    QDateTime first = points.isEmpty() ? QDateTime::currentDateTime().addDays(-1)
+                                       : QDateTime(points.first().when.date(), points.first().when.time());
+    QDateTime last = points.isEmpty() ? QDateTime::currentDateTime()
+                                      : QDateTime(points.last().when.date(), points.last().when.time());
     const qint64 span = first.secsTo(last);
     // A little room either side, so the first and last points are not cut by the frame.
     const qint64 pad = std::max<qint64>(span / 20, 30);

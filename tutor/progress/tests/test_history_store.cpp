@@ -65,7 +65,8 @@ TEST(HistoryStore, KeepsSessionsAndMergesUnitCounts)
     const QList<SessionRecord> all = store.sessions();
     ASSERT_EQ(all.size(), 2);
     const SessionRecord &s = all.first();
-    EXPECT_EQ(s.ended, session(0).ended);
+    EXPECT_EQ(s.ended.date(), session(0).ended.date());
+    EXPECT_EQ(s.ended.time(), session(0).ended.time());
     EXPECT_EQ(s.lesson, session(0).lesson);
     EXPECT_EQ(s.right, 95);
     EXPECT_DOUBLE_EQ(s.speed, 47.5);
@@ -168,6 +169,13 @@ TEST(HistoryStore, DamagedFileIsKeptAsideAndANewOneStarted)
         SCOPED_TRACE(c.name);
         const QString path = freshPath(QStringLiteral("damaged.sqlite"));
         ASSERT_TRUE(kltest::writeFile(path, c.bytes));
+        {
+            // A reader beside the recorder leaves the file where it is, as it is.
+            HistoryStore reader;
+            reader.open(path, true);
+            EXPECT_TRUE(reader.damagedCopy().isEmpty());
+            EXPECT_EQ(kltest::readFile(path), c.bytes);
+        }
         HistoryStore store;
         ASSERT_TRUE(store.open(path));
         ASSERT_FALSE(store.damagedCopy().isEmpty());

@@ -1,4 +1,6 @@
 // Figures of the progress window from tables of sessions and unit counts.
+#include "ArticleHistory.h"
+#include "PracticeRecorder.h"
 #include "ProgressStats.h"
 
 #include <gtest/gtest.h>
@@ -147,4 +149,68 @@ TEST(ProgressStats, TallyCountsRunsAndCodeUnits)
     EXPECT_EQ(find(UnitKind::Key, QStringLiteral("g")).tries, 3);
     EXPECT_EQ(find(UnitKind::Radical, QStringLiteral("g")).tries, 0);
     EXPECT_EQ(s.units.size(), 2 + 3 + 4); // hanzi, radicals w1 y0 a0, keys w y g a
+}
+
+// What the windows' answers become: sessions of the practice window split at a lesson change
+// and at 100 answers, and the article window's pages and tests.
+TEST(ProgressStats, PracticeAnswersBecomeSessions)
+{
+    QList<SessionRecord> got;
+    {
+        PracticeRecorder r(QStringLiteral("五笔练习"));
+        r.setSink([&](SessionRecord s) { got.append(std::move(s)); });
+        r.answer(QStringLiteral("单字·二级字"), QStringLiteral("经"), -1, false);
+        r.answer(QStringLiteral("单字·二级字"), QStringLiteral("经"), -1, true);
+        r.answer(QStringLiteral("词组·二字词"), QStringLiteral("工人"), -1, true);
+        for (int i = 0; i < 100; ++i)
+            r.answer(QStringLiteral("口诀"), QString(), 3, i % 4 != 0);
+        r.answer(QStringLiteral("口诀"), QString(), 3, true);
+    } // the last, unfinished session is recorded when the window goes
+    ASSERT_EQ(got.size(), 4);
+    EXPECT_EQ(got[0].lesson, QStringLiteral("单字·二级字"));
+    EXPECT_EQ(got[0].right, 1);
+    EXPECT_EQ(got[0].wrong, 1);
+    EXPECT_EQ(got[0].speedUnit, speedUnitHanzi());
+    ASSERT_EQ(got[0].units.size(), 1);
+    EXPECT_EQ(got[0].units[0].errors, 1);
+    EXPECT_EQ(got[0].units[0].rightRun, 1);
+    EXPECT_EQ(got[1].units.size(), 2); // 工 and 人
+    EXPECT_EQ(got[2].chars, 100);
+    EXPECT_EQ(got[2].speedUnit, speedUnitKeys());
+    ASSERT_EQ(got[2].units.size(), 1);
+    EXPECT_EQ(got[2].units[0], (UnitTally{UnitKind::Key, QStringLiteral("d"), 100, 25, got[2].units[0].ms, 3}));
+    EXPECT_EQ(got[3].chars, 1);
+}
+
+TEST(ProgressStats, ArticlePagesAndTests)
+{
+    QList<SessionRecord> got;
+    ArticleHistory h;
+    h.setSink([&](SessionRecord s) { got.append(std::move(s)); });
+    const QStringList cells{QStringLiteral("春"), QStringLiteral("眠"), QStringLiteral("，"), QStringLiteral("不")};
+    // A page outside a test: a session of its own; its keys and corrections since the last page.
+    h.typing();
+    h.pageLeft(cells, QStringLiteral("春棉，不"), 10, 1, QStringLiteral("第1页"), false);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].chars, 4);
+    EXPECT_EQ(got[0].right, 3);
+    EXPECT_EQ(got[0].wrong, 1);
+    EXPECT_DOUBLE_EQ(got[0].codeLength, 2.5);
+    EXPECT_EQ(got[0].corrections, 1);
+    EXPECT_EQ(got[0].units.size(), 3); // the punctuation is no hanzi
+
+    // Pages of a test wait for its end and take its figures.
+    h.pageLeft(cells, QStringLiteral("春眠"), 14, 1, QStringLiteral("第2页"), true);
+    EXPECT_EQ(got.size(), 1);
+    h.testEnded(TestFigures{90000, 30, 28, 2, 18.7, 2.4, 3.1, 5}, QStringLiteral("限时测试"));
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[1].lesson, QStringLiteral("限时测试"));
+    EXPECT_EQ(got[1].right, 28);
+    EXPECT_DOUBLE_EQ(got[1].speed, 18.7);
+    EXPECT_EQ(got[1].units.size(), 2);
+    EXPECT_EQ(got[1].window, QStringLiteral("文章"));
+
+    // A test that judged nothing is not a session.
+    h.testEnded(TestFigures{}, QStringLiteral("定量测试"));
+    EXPECT_EQ(got.size(), 2);
 }
