@@ -26,7 +26,7 @@ struct UnitTally {
 };
 
 struct SessionRecord {
-    // Local wall-clock time of the end. Stored as text without zone; read back as a UTC-spec
+    // Local wall-clock time of the end. Stored as text without zone; read back as a UTC
     // value holding the same date and time (compare date() and time(), not instants).
     QDateTime ended;
     QString window;        // 文章 / 五笔练习 / 英文打字 / 指法练习

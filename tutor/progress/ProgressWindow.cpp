@@ -229,17 +229,20 @@ void ProgressWindow::drawTrend()
     const bool daily = measured > points.size();
 
     auto *chart = new QChart;
-    chart->setTitle(daily ? QStringLiteral("每日平均") : QStringLiteral("每次练习"));
+    chart->setTitle(daily ? QStringLiteral("每日平均（%1天）").arg(points.size())
+                          : QStringLiteral("每次练习（%1次）").arg(points.size()));
+    // Dots help while there are few points; hundreds of them would only blur the lines.
+    const bool dots = points.size() <= 60;
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
 
     auto *speed = new QLineSeries(chart);
     speed->setName(QStringLiteral("速度（%1）").arg(unit));
-    speed->setPointsVisible(true);
+    speed->setPointsVisible(dots);
     speed->setPen(QPen(QColor(30, 110, 200), 2.2));
     auto *accuracy = new QLineSeries(chart);
     accuracy->setName(QStringLiteral("正确率（%）"));
-    accuracy->setPointsVisible(true);
+    accuracy->setPointsVisible(dots);
     accuracy->setPen(QPen(QColor(40, 160, 70), 2.2, Qt::DashLine));
 
     double maxSpeed = 10, minAccuracy = 100;
@@ -265,20 +268,26 @@ void ProgressWindow::drawTrend()
     first = first.addSecs(-pad);
     last = last.addSecs(pad);
     x->setRange(first, last);
-    x->setFormat(first.daysTo(last) < 2 ? QStringLiteral("M月d日 HH:mm") : QStringLiteral("M月d日"));
+    const qint64 days = first.daysTo(last);
+    x->setFormat(days < 2 ? QStringLiteral("M月d日 HH:mm") : days < 300 ? QStringLiteral("M月d日") : QStringLiteral("yyyy年M月"));
     x->setTickCount(std::clamp(static_cast<int>(points.size()) + 1, 3, 7));
     x->setTitleText(QStringLiteral("日期"));
     chart->addAxis(x, Qt::AlignBottom);
 
     auto *ySpeed = new QValueAxis(chart);
     ySpeed->setRange(0, std::ceil(maxSpeed * 1.15 / 10) * 10);
+    ySpeed->applyNiceNumbers();
     ySpeed->setLabelFormat(QStringLiteral("%.0f"));
     ySpeed->setTitleText(QStringLiteral("速度（%1）").arg(unit));
     ySpeed->setLinePenColor(speed->pen().color());
     chart->addAxis(ySpeed, Qt::AlignLeft);
 
     auto *yAcc = new QValueAxis(chart);
-    yAcc->setRange(std::max(0.0, std::floor((minAccuracy - 5) / 10) * 10), 100);
+    const double accFloor = std::max(0.0, std::floor((minAccuracy - 5) / 10) * 10);
+    yAcc->setRange(accFloor, 100);
+    yAcc->setTickCount(static_cast<int>((100 - accFloor) / 10) + 1); // a line every 10%
+    if (accFloor < 50)
+        yAcc->setTickCount(static_cast<int>((100 - accFloor) / 20) + 1);
     yAcc->setLabelFormat(QStringLiteral("%.0f%%"));
     yAcc->setTitleText(QStringLiteral("正确率（%）"));
     yAcc->setLinePenColor(accuracy->pen().color());
