@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "Paths.h"
 #include "ProgramDataCheck.h"
+#include "ProgressInstall.h"
 #include "QtTranslations.h"
 #include "TutorApp.h"
 #include "Wblx.h"
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     windows.registerWindow(kl::kDownVarlo, [] { return new kl::DownVarlo; });
 
     kl::installCompetition();
+    kl::installProgress();
 
     // A damaged data file only leaves windows empty: say once, over the first window, which one.
     QTimer::singleShot(0, [] {

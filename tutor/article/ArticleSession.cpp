@@ -4,6 +4,18 @@
 
 namespace kl {
 
+namespace {
+QStringList pageCells(const ArticleJudge &judge)
+{
+    QStringList cells;
+    cells.reserve(ArticleJudge::kCells);
+    for (int k = 0; k < ArticleJudge::kCells; ++k)
+        cells.append(judge.cellText(k));
+    return cells;
+}
+} // namespace
+
+
 int ArticleSession::pageFromSetting(const QString &value)
 {
     qint64 v = 0;
@@ -55,8 +67,15 @@ void ArticleSession::change(const QString &textIn, bool byUser)
     const QString carry = textIn.mid(ArticleJudge::kCells);
     // 3. Clock.
     clock.onChange(input_.isEmpty());
+    // The page as it is before a change that completes it (the judge then shows the next one).
+    QStringList leftCells;
+    const QString leftTyped = input_;
+    if (pageLeft && input_.size() >= ArticleJudge::kCells)
+        leftCells = pageCells(judge);
     // 4–11. Judging.
     const ArticleJudge::Outcome out = judge.judge(input_, clock.resetMarked());
+    if (out.pageTurned && pageLeft && !leftCells.isEmpty())
+        pageLeft(leftCells, leftTyped);
     if (clock.resetMarked())
         clock.accuracy = QStringLiteral("0");
     if (!muteFeedback && playFeedback)
@@ -93,6 +112,8 @@ void ArticleSession::endTest()
     clock.stopTimer1();
     // The speed as of now: a timed test ends on a tick, after the last change.
     clock.showFigures(static_cast<int>(input_.size()) + judge.finishedChars(), judge.rightCount());
+    if (pageLeft && !input_.isEmpty())
+        pageLeft(pageCells(judge), input_);
     const QString text = clock.resultText();
     if (showResult)
         showResult(text);

@@ -5,6 +5,7 @@
 #include "ArticleJudge.h"
 #include "TestClock.h"
 
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     std::function<void(bool endedByChange)> competitionEnded;
     // Plays a feedback sound.
     std::function<void(FeedbackSound)> playFeedback;
+    // A page left with typing on it (turned, or a test ended on it): the page's cells and what
+    // was typed over them (the learner's history).
+    std::function<void(const QStringList &cells, const QString &typed)> pageLeft;
     bool competition = false;
     bool muteFeedback = false;   // the explosion effect plays its own sounds
 

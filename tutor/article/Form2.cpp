@@ -149,7 +149,15 @@ Form2::Form2(QWidget *parent)
             sounds_->playSound(programFile(s == FeedbackSound::Right ? QStringLiteral("\\wbcsright.WAV")
                                                                      : QStringLiteral("\\wbcswrong.WAV")));
     };
+    history_ = std::make_unique<progress::ArticleHistory>();
+    session_->pageLeft = [this](const QStringList &cells, const QString &typed) {
+        const TestMode mode = session_->clock.mode();
+        const bool inTest = mode == TestMode::Timed || mode == TestMode::Quantity;
+        history_->pageLeft(cells, typed, session_->clock.keystrokes, session_->clock.corrections,
+                           QStringLiteral("第%1页").arg(session_->pageNumber()), inTest);
+    };
     session_->showResult = [this](const QString &text) {
+        recordTest();
         syncTimers();
         refresh();
         Resultsub::showSummary(text, this);
@@ -293,7 +301,8 @@ void Form2::buildPanel()
     connect(text3_, &QPlainTextEdit::textChanged, this, &Form2::onInputChanged);
     connect(text3_, &ArticleInputBox::pasteKeyPressed, this, [this] {
         session_->keyDown(true);
-        session_->inputChanged(text3_->toPlainText());
+        history_->typing();
+    session_->inputChanged(text3_->toPlainText());
         refresh();
     });
     connect(text3_, &ArticleInputBox::keyWentDown, this, [this](QKeyEvent *e) {
@@ -681,6 +690,7 @@ void Form2::onInputChanged()
     if (syncing_)
         return;
     hints_->beforeInput(text3_->toPlainText());
+    history_->typing();
     session_->inputChanged(text3_->toPlainText());
     hints_->afterInput();
     refresh();
@@ -897,6 +907,26 @@ void Form2::endCompetitionTest(bool endedByChange)
     session_->clock.afterResult();
     session_->clock.banner = banner;
     refresh();
+}
+
+} // namespace kl
+
+namespace kl {
+
+void Form2::recordTest()
+{
+    const TestClock &c = session_->clock;
+    progress::TestFigures f;
+    f.durationMs = (c.minutes.toLongLong() * 60 + c.seconds.toLongLong()) * 1000;
+    f.total = c.total.toInt();
+    f.right = c.right.toInt();
+    f.wrong = c.wrong.toInt();
+    f.speed = c.speed.toDouble();
+    f.codeLength = c.codeLength().toDouble();
+    f.keysPerSecond = c.keysPerSecond().toDouble();
+    f.corrections = static_cast<int>(c.corrections);
+    history_->testEnded(f, c.mode() == TestMode::Timed ? QStringLiteral("限时测试")
+                           : c.mode() == TestMode::Quantity ? QStringLiteral("定量测试") : QStringLiteral("定速测试"));
 }
 
 } // namespace kl

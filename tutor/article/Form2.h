@@ -3,6 +3,7 @@
 // below it judged at every change, the figures, the four test modes and the article sources.
 // The rules live in ArticleSession; this widget forwards events and shows what it says.
 #include "ArticleLibrary.h"
+#include "ArticleHistory.h"
 #include "ArticleSession.h"
 #include "MainFrame.h"
 
@@ -109,6 +110,8 @@ private:
     QString libraryArticle(int n);
 
     std::unique_ptr<ArticleSession> session_;
+    std::unique_ptr<progress::ArticleHistory> history_;
+    void recordTest();
     std::unique_ptr<articles::ArticleLibrary> library_;
     std::unique_ptr<SoundPlayer> sounds_;
     std::unique_ptr<Form2Hints> hints_;

@@ -1,4 +1,5 @@
 #include "Form5.h"
+#include "PracticeRecorder.h"
 
 #include "Audio.h"
 #include "KeyboardLayouts.h"
@@ -280,6 +281,7 @@ void Form5::lineChanged(int i, const QString &text)
     if (r.focusLine >= 0)
         focusLine(r.focusLine);
     if (r.pageDone) {
+        recordPage();
         // the finished page stays in view behind the summary; the next one follows its closing
         Resultsub::showSummary(r.summary, this);
         timer1_->stop();
@@ -322,6 +324,25 @@ void Form5::unloadWindow()
 {
     timer1_->stop();
     voice_.reset();
+}
+
+} // namespace kl
+
+namespace kl {
+
+void Form5::recordPage()
+{
+    QList<QPair<QChar, bool>> typed;
+    for (int line = 0; line < drills::EnglishPage::kLines; ++line) {
+        const QString model = page_.modelLine(line);
+        for (int col = 0; col < model.size(); ++col) {
+            const auto m = page_.mark(line, col);
+            if (m != drills::EnglishPage::Mark::Untyped)
+                typed.append({model.at(col), m == drills::EnglishPage::Mark::Right});
+        }
+    }
+    progress::recordKeyPage(QStringLiteral("英文打字"), QStringLiteral("英文短文"), typed, page_.correctCount(),
+                            drills::EnglishPage::kPageChars, (page_.minutes() * 60 + page_.seconds()) * 1000LL);
 }
 
 } // namespace kl

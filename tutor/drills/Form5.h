@@ -46,6 +46,7 @@ private:
     void readAloud();
 
     drills::EnglishPage page_;
+    void recordPage(); // the learner's history
     QLabel *label1_ = nullptr;
     QCheckBox *check1_ = nullptr, *check2_ = nullptr;
     std::array<QLabel *, drills::EnglishPage::kLines> models_{};

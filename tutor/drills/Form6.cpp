@@ -179,7 +179,11 @@ int Form6::shownFrame() const
 
 void Form6::windowKeyDown(int keyCode)
 {
-    if (drill_.keyDown(keyCode)) {
+    const int expected = drill_.currentLetter();
+    const bool right = drill_.keyDown(keyCode);
+    if (keyCode >= 'A' && keyCode <= 'Z')
+        history_.answer(QStringLiteral("字母键位"), QString(), expected, right);
+    if (right) {
         showMark();
         sound_->playSound(programFile(QStringLiteral("\\zflxright.WAV")));
     }
@@ -286,6 +290,7 @@ void Form6::showEvent(QShowEvent *e)
 void Form6::hideEvent(QHideEvent *e)
 {
     // a hidden window animates nothing
+    history_.finish();
     timer1_->stop();
     timer2_->stop();
     MainFrame::hideEvent(e);

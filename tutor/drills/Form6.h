@@ -3,6 +3,7 @@
 // it, and the letter read aloud. Pressing the marked key marks another letter at random.
 #include "FingeringDrill.h"
 #include "MainFrame.h"
+#include "PracticeRecorder.h"
 
 #include <QImage>
 #include <array>
@@ -51,6 +52,7 @@ private:
     void syncTimers();
 
     drills::FingeringDrill drill_;
+    progress::PracticeRecorder history_{QStringLiteral("指法练习")};
     drills::HandsCycle cycle_;
     QCheckBox *check1_ = nullptr;
     std::array<QWidget *, 26> marks_{};

@@ -119,6 +119,7 @@ void LessonEngine::load()
 
 void LessonEngine::showLessonGroup(int group)
 {
+    drill_ = false;
     if (group < 0 || group >= GroupCount)
         return;
     group_ = group;
@@ -280,7 +281,14 @@ void LessonEngine::buildCharStrip()
     stripVisible_ = !hollow;
     caption_ = lessons::bracketCaption(1, false);
     const int option = options_[2];
-    const QString list = option == 3
+    if (drill_ && mistakeSource_ && !drillFresh_) {
+        const QString fresh = mistakeSource_(kCharItems);
+        if (!fresh.isEmpty())
+            drillList_ = fresh;
+    }
+    drillFresh_ = false;
+    const QString list = drill_ ? drillList_
+                         : option == 3
                              ? wubi::hardSplitChars()
                              : readLessonList(dataFolder_.isEmpty() ? programFolder() : dataFolder_,
                                               lessonListFileName(edition_, option));
@@ -289,12 +297,13 @@ void LessonEngine::buildCharStrip()
     env_.clearCanvas();
 
     const int n = static_cast<int>(list.size());
-    int next = check3_ ? 0 : firstSequential();
+    int next = check3_ || drill_ ? 0 : firstSequential();
     QString s(kSep);
     QStringList items;
     for (int i = 0; i < kCharItems; ++i) {
-        // Random draws may repeat a character within a strip.
-        const QString item = list.mid(check3_ ? draw(n) : nextSequential(next, n), 1);
+        // Random draws may repeat a character within a strip; a drill strip is drawn already.
+        const QString item = drill_ ? list.mid(n ? i % n : 0, 1)
+                                    : list.mid(check3_ ? draw(n) : nextSequential(next, n), 1);
         items.append(item);
         s += item + kSep;
     }
@@ -381,10 +390,13 @@ void LessonEngine::answerKey(int value, bool byClick)
     case KeyZones:
         if (stripPos_ >= 96) {
             env_.playSound(kRightSound);
+            env_.stripFinished();
             buildZoneStrip();
             return;
         }
         right = kSep + zoneName(value) == strip_.mid(stripPos_ - 1, 3);
+        if (!byClick)
+            env_.answerJudged(QString(), -1, right);
         if (right) {
             advance(3, 3 * kCellPx);
             if (check1_)
@@ -394,10 +406,18 @@ void LessonEngine::answerKey(int value, bool byClick)
     case Mnemonics:
         if (stripPos_ > 84) {
             env_.playSound(kRightSound);
+            env_.stripFinished();
             buildMnemonicStrip();
             return;
         }
         right = value >= 0 && kSep + wubi::keyMnemonic(edition_, value) == strip_.mid(stripPos_ - 1, 8);
+        if (!byClick) {
+            int expected = -1;
+            for (int k = 0; k < kKeyCount; ++k)
+                if (kSep + wubi::keyMnemonic(edition_, k) == strip_.mid(stripPos_ - 1, 8))
+                    expected = k;
+            env_.answerJudged(QString(), expected, right);
+        }
         if (right) {
             advance(8, 8 * kCellPx);
             if (check1_) {
@@ -413,10 +433,13 @@ void LessonEngine::answerKey(int value, bool byClick)
     case Radicals:
         if (stripPos_ > 48) {
             env_.playSound(kRightSound);
+            env_.stripFinished();
             buildRadicalStrip();
             return;
         }
         right = stripPos_ - 1 < radicalAnswers_.size() && radicalAnswers_[stripPos_ - 1] == value;
+        if (!byClick)
+            env_.answerJudged(QString(), stripPos_ - 1 < radicalAnswers_.size() ? radicalAnswers_[stripPos_ - 1] : -1, right);
         if (right) {
             advance(1, 2 * kCellPx);
             if (check1_ && stripPos_ - 1 < radicalAnswers_.size())
@@ -474,11 +497,13 @@ void LessonEngine::checkCharAnswer()
 {
     if (stripPos_ > 97) {
         env_.playSound(kRightSound);
+        env_.stripFinished();
         if (group_ == Special)
             buildSpecialStrip();
         else
             buildCharStrip();
     } else if (kSep + answer_ == strip_.mid(stripPos_ - 1, 2)) {
+        env_.answerJudged(currentItem(), -1, true);
         ++lessonPosition_;
         if (group_ == Special)
             saveLessonPosition();
@@ -488,6 +513,7 @@ void LessonEngine::checkCharAnswer()
         env_.playSound(kRightSound);
         pagerOn_ = true;
     } else if (!answer_.isEmpty()) {
+        env_.answerJudged(currentItem(), -1, false);
         env_.playSound(kWrongSound);
     }
     setAnswerText(QString());
@@ -499,8 +525,10 @@ void LessonEngine::checkWordAnswer()
     if (L >= 2 && L <= 4) {
         if (stripPos_ > 94) {
             env_.playSound(kRightSound);
+            env_.stripFinished();
             buildWordStrip();
         } else if (kSep + answer_ == strip_.mid(stripPos_ - 1, L + 1)) {
+            env_.answerJudged(currentItem(), -1, true);
             ++lessonPosition_;
             advance(L + 1, (L + 1) * kCellPx);
             if (check1_)
@@ -510,6 +538,7 @@ void LessonEngine::checkWordAnswer()
             setAnswerText(QString());
         } else if (answer_.size() >= L) {
             // A shorter text waits: the input method may deliver a word in parts.
+            env_.answerJudged(currentItem(), -1, false);
             env_.playSound(kWrongSound);
             setAnswerText(QString());
         }
@@ -632,6 +661,7 @@ void LessonEngine::optionClicked(int bar, int index)
     if (bar < 0 || bar > 3)
         return;
     env_.playSound(QStringLiteral("\\option.wav"));
+    drill_ = false;
     options_[static_cast<size_t>(bar)] = index;
     if (group_ == bar + Radicals)
         rebuildStrip();
@@ -918,6 +948,25 @@ void LessonEngine::setHollowMode(std::unique_ptr<HollowMode> hollow)
 bool LessonEngine::hollowActive() const
 {
     return hollow_ && check2_ && (group_ == Singles || group_ == Words);
+}
+
+} // namespace kl::lessons
+
+namespace kl::lessons {
+
+bool LessonEngine::startMistakeDrill()
+{
+    const QString first = mistakeSource_ ? mistakeSource_(kCharItems) : QString();
+    if (first.isEmpty())
+        return false;
+    if (group_ != Singles)
+        showLessonGroup(Singles);
+    drill_ = true;
+    drillList_ = first;
+    drillFresh_ = true;
+    rebuildStrip();
+    env_.focusAnswerBox();
+    return true;
 }
 
 } // namespace kl::lessons

@@ -38,6 +38,12 @@ public:
     // Hollow mode paints its glyph images after the clear, in HollowMode::stripBuilt.
     virtual void clearCanvas() {}
     virtual void paintRadicalStrip(const QList<StripPicture> &) {}
+    // The answer to the item under the bracket was judged (the learner's history counts it):
+    // the hanzi or word of the character lessons (empty in the key lessons) and the key
+    // expected (0–24, -1 when the answer is not a key).
+    virtual void answerJudged(const QString &, int, bool) {}
+    // The strip was typed to its end; a new one follows.
+    virtual void stripFinished() {}
 };
 
 // Uniform numbers in [0, 1); the real one reseeds from the clock at every draw.
@@ -147,6 +153,14 @@ public:
     // The current item's text (characters after the separator at stripPos).
     QString currentItem() const;
 
+    // --- drill my mistakes -------------------------------------------------------------------
+    // Where the hanzi of a mistake drill come from (count wanted; fewer or none is allowed).
+    void setMistakeSource(std::function<QString(int count)> source) { mistakeSource_ = std::move(source); }
+    // Shows the single-character lesson with strips drawn from the mistake source, until
+    // another lesson or option is chosen. False (nothing changes) when the source has nothing.
+    bool startMistakeDrill();
+    bool mistakeDrill() const { return drill_; }
+
     // --- hollow mode ------------------------------------------------------------------------
     void setHollowMode(std::unique_ptr<HollowMode> hollow);
     bool hollowActive() const;
@@ -224,6 +238,10 @@ private:
     bool codeTableLoaded_ = false;
     std::shared_ptr<const wbime::WubiTable> ime_;
     bool imeLoaded_ = false;
+    std::function<QString(int)> mistakeSource_;
+    bool drill_ = false;
+    QString drillList_;
+    bool drillFresh_ = false; // drillList_ was drawn for the strip about to be built
 };
 
 } // namespace kl::lessons

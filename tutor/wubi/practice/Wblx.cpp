@@ -2,7 +2,9 @@
 
 #include "Audio.h"
 #include "FrameArt.h"
+#include "HistoryRecorder.h"
 #include "KeyboardLayouts.h"
+#include "MistakeDrill.h"
 #include "Messages.h"
 #include "Paths.h"
 #include "SettingsStore.h"
@@ -86,6 +88,7 @@ Wblx::Wblx(QWidget *parent)
     engine_ = std::make_unique<LessonEngine>(settings(), static_cast<LessonEnvironment &>(*this),
                                              clockRandom(SteadyClock::instance()));
     buildControls();
+    buildHistoryControls();
 
     // Opening the window: pictures and layout list of the edition, then the saved group.
     combo1_ = buildLayoutList();
@@ -306,6 +309,7 @@ void Wblx::afterEvent()
 
 void Wblx::sync()
 {
+    drillButton_->setChecked(engine_->mistakeDrill());
     const LessonEngine &e = *engine_;
     for (int i = 0; i < GroupCount; ++i)
         setTextColour(tabs_[static_cast<size_t>(i)], i == e.group() ? kTabRed : kTabYellow);
@@ -402,6 +406,7 @@ bool Wblx::eventFilter(QObject *obj, QEvent *ev)
 
 void Wblx::unloadWindow()
 {
+    history_->finish();
     timer1_->stop();
     if (player_)
         player_->stop();
@@ -452,6 +457,80 @@ void Wblx::focusAnswerBox()
 {
     if (text1_)
         text1_->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace kl
+
+// --- learner's history and mistake drill ---------------------------------------------------
+
+namespace kl {
+
+void Wblx::buildHistoryControls()
+{
+    history_ = std::make_unique<progress::PracticeRecorder>(QStringLiteral("五笔练习"));
+    engine_->setMistakeSource([](int count) {
+        QString path = progress::HistoryStore::defaultPath();
+        if (progress::HistoryRecorder *r = progress::HistoryRecorder::instance()) {
+            r->flush(); // the answers of the strip just typed count too
+            path = r->path();
+        }
+        const Edition e = wubi::editionFromSetting(
+            settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("0")));
+        static const QString codes = wubi::loadCharCodeTable(e);
+        auto random = clockRandom(SteadyClock::instance());
+        return progress::mistakeDrillHanzi(path, codes, count, random);
+    });
+    drillButton_ = new QPushButton(QStringLiteral("练错字"), panel());
+    drillButton_->setObjectName(QStringLiteral("mistakeDrill"));
+    drillButton_->setToolTip(QStringLiteral("从你最常打错的汉字和字根中出题；连续打对%1次的字不再出现").arg(progress::kDropAfter));
+    drillButton_->setGeometry(pxRect(10560, 1860, 1200, 285));
+    drillButton_->setFont(uiFont(12, true));
+    drillButton_->setFocusPolicy(Qt::NoFocus);
+    drillButton_->setCheckable(true);
+    drillButton_->setStyleSheet(QStringLiteral("QPushButton { color: #b00000; }"
+                                               " QPushButton:checked { background: #ffe2a0; }"));
+    connect(drillButton_, &QPushButton::clicked, this, [this] { startMistakeDrill(); });
+}
+
+void Wblx::startMistakeDrill()
+{
+    history_->finish();
+    if (!engine_->startMistakeDrill())
+        showMessage(QStringLiteral("练错字"),
+                    QStringLiteral("还没有需要复习的错字。\n在单字、词组练习或文章中打错的字会记录下来，之后就能在这里专门练习。"));
+    afterEvent();
+    focusAnswerBox();
+}
+
+QString Wblx::lessonName() const
+{
+    const LessonEngine &e = *engine_;
+    if (e.mistakeDrill())
+        return QStringLiteral("练错字");
+    QString name = lessons::tabCaption(e.group()).simplified().remove(QLatin1Char(' '));
+    if (e.visibleBar() >= 0) {
+        const QStringList caps = optionCaptions(e.visibleBar());
+        const int o = e.option(e.visibleBar());
+        if (o >= 0 && o < caps.size())
+            name += QStringLiteral("·") + caps[o];
+    }
+    return name;
+}
+
+void Wblx::answerJudged(const QString &item, int expectedKey, bool right)
+{
+    history_->answer(lessonName(), item, expectedKey, right);
+}
+
+void Wblx::stripFinished()
+{
+    history_->finish();
+}
+
+void Wblx::hideEvent(QHideEvent *e)
+{
+    history_->finish();
+    MainFrame::hideEvent(e);
 }
 
 } // namespace kl

@@ -3,6 +3,7 @@
 // box, the hint tool bar and the keyboard picture. The rules live in lessons::LessonEngine; this
 // window lays out the controls, forwards their events and shows what the engine says.
 #include "LessonEngine.h"
+#include "PracticeRecorder.h"
 #include "MainFrame.h"
 #include "WblxPictures.h"
 
@@ -46,12 +47,22 @@ private:
     void focusAnswerBox() override;
     void clearCanvas() override;
     void paintRadicalStrip(const QList<lessons::StripPicture> &pictures) override;
+    void answerJudged(const QString &item, int expectedKey, bool right) override;
+    void stripFinished() override;
+
+    // The learner's history and the mistake drill.
+    void buildHistoryControls();
+    QString lessonName() const;
+    void startMistakeDrill();
+    void hideEvent(QHideEvent *e) override;
 
     void buildControls();
     void afterEvent();
 
     std::unique_ptr<SoundPlayer> player_;
     std::unique_ptr<lessons::LessonEngine> engine_;
+    std::unique_ptr<progress::PracticeRecorder> history_;
+    QPushButton *drillButton_ = nullptr;
     QStringList combo1_; // the window's layout list
     PictureCells radicalSheet_;
     PictureCells iconSheet_;

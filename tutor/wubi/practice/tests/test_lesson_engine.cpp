@@ -41,6 +41,13 @@ public:
     void selectEnglishLayout() override { layouts.append(QStringLiteral("english")); }
     void selectWubiIme() override { layouts.append(QStringLiteral("wubi")); }
     void focusAnswerBox() override { ++focus; }
+    void answerJudged(const QString &item, int key, bool right) override
+    {
+        answers.append(QStringLiteral("%1/%2/%3").arg(item).arg(key).arg(right ? 1 : 0));
+    }
+    void stripFinished() override { ++stripsFinished; }
+    QStringList answers; // item/expected key/right, for the learner's history
+    int stripsFinished = 0;
     QStringList sounds;
     QStringList layouts;
     int focus = 0;
@@ -689,3 +696,66 @@ TEST_F(EngineTest, HollowModeTakesOverGroupsFourAndFiveWhenInstalled)
 }
 
 } // namespace
+
+// --- learner's history and mistake drill -------------------------------------------------
+
+TEST_F(EngineTest, AnswersAndStripEndsAreReportedForTheHistory)
+{
+    writeList(QStringLiteral("862j.txt"), QStringLiteral("经"));
+    start(Singles);
+    type(QStringLiteral("码"));
+    type(QStringLiteral("经"));
+    EXPECT_EQ(env.answers, (QStringList{QStringLiteral("经/-1/0"), QStringLiteral("经/-1/1")}));
+    for (int i = 0; i < 48; ++i)
+        type(QStringLiteral("经"));
+    EXPECT_EQ(env.stripsFinished, 1);
+    EXPECT_EQ(env.answers.size(), 50);
+
+    // The key lessons report the key expected and no text; clicks on the picture are not typing.
+    env.answers.clear();
+    start(Mnemonics);
+    const QString item = engine->currentItem();
+    int expected = -1;
+    for (int k = 0; k < kKeyCount; ++k)
+        if (item.startsWith(kl::wubi::keyMnemonic(engine->edition(), k)))
+            expected = k;
+    ASSERT_GE(expected, 0);
+    engine->keyDown('A' + (expected + 1) % kKeyCount);
+    engine->keyDown('A' + expected);
+    EXPECT_EQ(env.answers, (QStringList{QStringLiteral("/%1/0").arg(expected), QStringLiteral("/%1/1").arg(expected)}));
+}
+
+TEST_F(EngineTest, MistakeDrillDrawsFromItsSourceUntilAnotherLessonIsChosen)
+{
+    writeList(QStringLiteral("862j.txt"), QStringLiteral("经码"));
+    start(KeyZones);
+    // Without mistakes nothing changes.
+    engine->setMistakeSource([](int) { return QString(); });
+    EXPECT_FALSE(engine->startMistakeDrill());
+    EXPECT_EQ(engine->group(), KeyZones);
+    EXPECT_FALSE(engine->mistakeDrill());
+
+    int asked = 0;
+    engine->setMistakeSource([&](int count) {
+        ++asked;
+        EXPECT_EQ(count, 49);
+        return QStringLiteral("藏鬓");
+    });
+    ASSERT_TRUE(engine->startMistakeDrill());
+    EXPECT_EQ(asked, 1); // the first strip uses the draw that decided to start
+    EXPECT_EQ(engine->group(), Singles);
+    EXPECT_TRUE(engine->mistakeDrill());
+    EXPECT_EQ(engine->currentItem(), QStringLiteral("藏"));
+    type(QStringLiteral("藏"));
+    EXPECT_EQ(engine->currentItem(), QStringLiteral("鬓"));
+    // Each new strip draws again.
+    for (int i = 0; i < 48; ++i)
+        type(engine->currentItem());
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(engine->mistakeDrill());
+
+    // Choosing an option of the lesson ends the drill: its list is back.
+    engine->optionClicked(2, 0);
+    EXPECT_FALSE(engine->mistakeDrill());
+    EXPECT_EQ(engine->currentItem(), QStringLiteral("经"));
+}

@@ -1,0 +1,71 @@
+#include "ProgressInstall.h"
+
+#include "Form3.h"
+#include "HistoryRecorder.h"
+#include "Messages.h"
+#include "ProgressWindow.h"
+#include "SettingsStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTimer>
+
+namespace kl {
+
+namespace {
+
+void installProgressMenu()
+{
+    Form3 *host = menuHost();
+    if (!host)
+        return;
+    QMenu *menu = host->optionsMenu();
+    if (menu->findChild<QAction *>(QStringLiteral("Musethelpprogress")))
+        return;
+    auto *entry = new QAction(QStringLiteral("◎ 学习进度"), menu);
+    entry->setObjectName(QStringLiteral("Musethelpprogress"));
+    // Beside the other extra windows, before the tutorial.
+    QAction *before = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QStringLiteral("Musethelptext"))
+            before = a;
+    menu->insertAction(before, entry);
+    QObject::connect(entry, &QAction::triggered, [] { progress::ProgressWindow::open(QApplication::activeWindow()); });
+}
+
+} // namespace
+
+void installProgress()
+{
+    using progress::HistoryRecorder;
+    if (HistoryRecorder::instance())
+        return;
+    // The code table of the edition the tutor runs with (a change takes effect at the next
+    // start), read on the recorder's thread at the first session.
+    const auto edition = wubi::editionFromSetting(
+        settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("0")));
+    auto table = std::make_shared<QString>();
+    auto loaded = std::make_shared<bool>(false);
+    auto *recorder = new HistoryRecorder(progress::HistoryStore::defaultPath(), [=](QChar h) {
+        if (!*loaded) {
+            *table = wubi::loadCharCodeTable(edition);
+            *loaded = true;
+        }
+        return wubi::lookupCharCode(*table, h);
+    });
+    HistoryRecorder::setInstance(recorder);
+    QObject::connect(recorder, &HistoryRecorder::historyReplaced, qApp, [](const QString &copy) {
+        showMessage(QStringLiteral("学习进度"),
+                    QStringLiteral("练习记录文件已损坏，无法读取。\n原文件已保留为：\n%1\n从现在起将记录到新的文件中。")
+                        .arg(QDir::toNativeSeparators(copy)),
+                    MessageIcon::Warning);
+    });
+    // Everything queued is written before the program ends.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete HistoryRecorder::instance(); });
+    recorder->open();
+    QTimer::singleShot(0, [] { installProgressMenu(); });
+}
+
+} // namespace kl
