@@ -49,7 +49,7 @@ Decomposer::Decomposer(const QList<Radical> &chart, bool sweepAsTurn) : chart_(c
 const Radical *Decomposer::find(QChar key, const QString &shape) const
 {
     for (const Radical &r : chart_)
-        if (r.key == key && r.shape == shape)
+        if (r.key == key && r.shape == shape && r.digit >= 0)
             return &r;
     return nullptr;
 }

@@ -343,11 +343,11 @@ int main(int argc, char **argv)
                     + faults.join(QStringLiteral("; ")) + '\n';
             }
         }
-        // Radicals past a key's ten icon cells are drawn with another cell's picture.
+        // A letter whose digit is not its radical's own cell would show another radical's picture.
         QMap<QString, int> borrowed;
         for (const Split &s : d.splits)
             for (const Part &p : s.parts)
-                if (p.radical && p.radical->index >= 10)
+                if (p.radical && p.digit != p.radical->index)
                     borrowed[QString(p.letter) + p.radical->shape]++;
         QStringList borrowedText;
         for (auto it = borrowed.cbegin(); it != borrowed.cend(); ++it)

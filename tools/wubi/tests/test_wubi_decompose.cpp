@@ -165,8 +165,45 @@ TEST(WubiDecompose, NetOnTopAndDishAtTheBaseAreToldApartByPlace)
     }
 }
 
+// A key has ten icon cells; a radical in a later cell would be drawn with another cell's picture,
+// so such a cell must be marked "-" and no split, nor find(), reaches it.
+TEST(WubiDecompose, NoRadicalIsDrawnWithAnotherCellsPicture)
+{
+    const char *usableEleventh = "n 已 zhz\nn 己 zhz\nn 巳 zhz\nn 心 nznn\nn 忄 nns\nn 乙 z\nn 羽 znnznn\n"
+                                 "n 尸 zhp\nn 乚 z\nn ㇇ z\nn 𠃍 z,zh\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(usableEleventh);
+    f.close();
+    QString err;
+    EXPECT_TRUE(readRadicalChart(path, &err).isEmpty());
+    EXPECT_TRUE(err.contains(QStringLiteral("𠃍"))) << qPrintable(err);
+
+    const QList<Radical> chart = chartOf("n 已 zhz\nn 己 zhz\nn 巳 zhz\nn 心 nznn\nn 忄 nns\nn 乙 z\nn 羽 znnznn\n"
+                                         "n 尸 zhp\nn 乚 z\nn 𠃍 z,zh\nn ㇇ -\nn 眉 -\n"
+                                         "h 目 szhhh\nh 丨 s\n");
+    ASSERT_EQ(chart.size(), 14);
+    for (const Radical &r : chart)
+        EXPECT_EQ(r.digit, r.index < 10 ? r.index : -1) << qPrintable(r.shape);
+    const Decomposer d(chart);
+    EXPECT_EQ(d.find(QLatin1Char('n'), QStringLiteral("眉")), nullptr);
+    EXPECT_NE(d.find(QLatin1Char('n'), QStringLiteral("𠃍")), nullptr);
+    // Every letter of a split names its radical's own cell: 眉-like (head, 目) and 巨's turn.
+    for (const auto &[code, stroke] : {std::pair{"nhd", "zhpszhhh"}, std::pair{"nhd", "zhszhhh"}}) {
+        const Split s = d.split(QChar(0x7709), QLatin1String(code), {QLatin1String(stroke)}, {});
+        ASSERT_TRUE(s.ok()) << stroke;
+        for (const Part &p : s.parts) {
+            if (p.radical) {
+                EXPECT_EQ(p.digit, p.radical->index) << stroke << ' ' << qPrintable(p.radical->shape);
+            }
+        }
+    }
+}
+
 // Our own charts and correction files: the sheets keep their cell counts, and every radical a
-// correction names is a cell of that edition's chart.
+// correction names is a cell of that edition's chart with an icon of its own.
 TEST(WubiDecompose, ChartsAndCorrectionFilesAgree)
 {
     struct Case {
@@ -180,9 +217,10 @@ TEST(WubiDecompose, ChartsAndCorrectionFilesAgree)
         const QList<Radical> chart = readRadicalChart(dir + QStringLiteral("/radicals%1.txt").arg(QLatin1String(c.edition)), &err);
         ASSERT_TRUE(err.isEmpty()) << qPrintable(err);
         EXPECT_EQ(chart.size(), c.cells) << c.edition;
-        QSet<QString> shapes;
+        QSet<QString> shapes; // the cells with an icon of their own
         for (const Radical &r : chart)
-            shapes.insert(r.shape);
+            if (r.digit >= 0)
+                shapes.insert(r.shape);
         QFile f(dir + QStringLiteral("/corrections%1.txt").arg(QLatin1String(c.edition)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.edition;
         int lines = 0;
