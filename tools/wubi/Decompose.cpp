@@ -307,7 +307,7 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
 
 // Whether the strokes given to a radical look like it where the stroke letters alone cannot
 // tell: 山 and 冂 differ in how their turning stroke starts; 犬's dot sits by its 大 (not the
-// dot of a 辶 written after it).
+// dot of a 辶 written after it); 廴 has no dot over its left end (with one it is 辶, as in 逢).
 static bool plausible(const Radical &r, const QList<int> &strokes, const Medians *m)
 {
     if (!m)
@@ -319,6 +319,16 @@ static bool plausible(const Radical &r, const QList<int> &strokes, const Medians
         return steep(firstDirection((*m)[strokes[1]]));
     if (r.shape == QStringView(u"冂") && strokes.size() == 2)
         return !steep(firstDirection((*m)[strokes[1]]));
+    if (r.shape == QStringView(u"廴") && strokes.first() > 0) {
+        const auto &dot = (*m)[strokes.first() - 1];
+        if (dot.isEmpty())
+            return true;
+        const QRectF body = boxOf(*m, strokes);
+        const double size = std::max(body.width(), body.height());
+        const QPointF c = dot[dot.size() / 2];
+        const bool short_ = QLineF(dot.first(), dot.last()).length() < 0.3 * size;
+        return !(short_ && c.x() < body.left() + 0.4 * body.width() && c.y() > body.bottom() - 0.25 * size); // y up
+    }
     if (r.shape == QStringView(u"犬") && strokes.size() == 4) {
         const QRectF body = boxOf(*m, strokes.mid(0, 3));
         const auto &dot = (*m)[strokes[3]];

@@ -133,6 +133,31 @@ TEST(WubiDecompose, HookedBarsAreToldApartByTheHook)
     }
 }
 
+// 辶 and 廴 differ only by the dot over the left end: a dot there is 辶's (逢), not the end of the
+// radical before (卜-like, the dot by its upright).
+TEST(WubiDecompose, WalkIsToldFromStrideByItsDot)
+{
+    const QList<Radical> chart = chartOf("h ⺊ sn\nh 丨 s\np 辶 nzn\np 廴 zn,zzn\n");
+    const Decomposer dec(chart);
+    auto drawnWithDot = [](QList<QPointF> dot) {
+        return Medians{{{600, 950}, {600, 560}}, dot, {{120, 600}, {300, 600}, {150, 300}}, {{150, 300}, {900, 120}}};
+    };
+    struct Case {
+        const char *what;
+        Medians m;
+        const char *shapes;
+    };
+    const Case cases[] = {
+        {"dot over the turn", drawnWithDot({{180, 800}, {240, 740}}), "丨辶·"},
+        {"dot by the upright", drawnWithDot({{640, 720}, {700, 660}}), "⺊廴·"},
+    };
+    for (const Case &c : cases) {
+        const Split s = dec.split(QChar(u'逢'), QStringLiteral("hpd"), {QStringLiteral("snzn")}, c.m);
+        ASSERT_TRUE(s.ok()) << c.what;
+        EXPECT_EQ(shapes(s), QString::fromUtf8(c.shapes)) << c.what;
+    }
+}
+
 TEST(WubiDecompose, NetOnTopAndDishAtTheBaseAreToldApartByPlace)
 {
     const QList<Radical> chart = chartOf("f 土 hsh\nl 皿 szssh\nl 罒 szssh\n");
