@@ -111,6 +111,18 @@ QPointF firstDirection(const QList<QPointF> &line)
     return line.size() > 1 ? line.last() - line.first() : QPointF();
 }
 
+// Whether two polylines cross.
+bool crosses(const QList<QPointF> &a, const QList<QPointF> &b)
+{
+    for (int i = 1; i < a.size(); ++i)
+        for (int j = 1; j < b.size(); ++j) {
+            QPointF at;
+            if (QLineF(a[i - 1], a[i]).intersects(QLineF(b[j - 1], b[j]), &at) == QLineF::BoundedIntersection)
+                return true;
+        }
+    return false;
+}
+
 double distanceToLine(QPointF p, const QList<QPointF> &line)
 {
     double best = 1e9;
@@ -202,11 +214,14 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
     const QString s = c.head + c.tail;
     const Radical *r = nullptr;
     if (s == QLatin1String("pz") && (pick(u"勹") || pick(u"儿"))) {
-        // 儿: two strokes side by side; 勹 and ⺈: the bar starts on the sweep, and 勹 wraps
-        // what follows.
-        const auto &hook = m[strokes[1]];
+        // 犭's head: the hook starts left of the sweep and cuts through it on its way down. 儿:
+        // two strokes side by side; 勹 and ⺈: the bar starts on the sweep, and 勹 wraps what
+        // follows.
+        const auto &sweep = m[strokes[0]], &hook = m[strokes[1]];
         const double diag = std::hypot(box.width(), box.height());
-        if (distanceToLine(hook.first(), m[strokes[0]]) > 0.12 * diag) {
+        if (pick(u"犭") && hook.first().x() < sweep.first().x() && crosses(hook, sweep)) {
+            r = pick(u"犭");
+        } else if (distanceToLine(hook.first(), m[strokes[0]]) > 0.12 * diag) {
             r = pick(u"儿");
         } else {
             bool encloses = false;

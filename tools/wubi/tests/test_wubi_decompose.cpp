@@ -158,6 +158,28 @@ TEST(WubiDecompose, WalkIsToldFromStrideByItsDot)
     }
 }
 
+// 犭's head, 勹 and 儿 are all a sweep and a turn: 犭's hook starts left of the sweep and cuts
+// through it; 勹's bar starts on the sweep (勿: 勹 and the two sweeps ⺁, never 犭).
+TEST(WubiDecompose, DogHeadIsToldFromWrapByTheCrossing)
+{
+    const QList<Radical> chart = chartOf("q 勹 pz\nq 儿 pz\nq 犭 pz\nt 丿 p\nr ⺁ pp\n");
+    const Decomposer dec(chart);
+    // medians as the outline data draws 猪's 犭 and 勿 (y up)
+    const Medians dog{{{334, 768}, {357, 726}, {295, 615}, {203, 509}, {116, 450}},
+                      {{162, 703}, {245, 628}, {298, 547}, {325, 466}, {340, 357}, {329, 162}, {292, 60}, {158, 97}},
+                      {{299, 452}, {285, 386}, {252, 337}, {184, 259}, {71, 162}}};
+    const Medians wrap{{{359, 826}, {396, 772}, {369, 711}, {265, 544}, {183, 455}},
+                       {{297, 543}, {494, 571}, {748, 610}, {814, 569}, {755, 278}, {679, 89}, {603, 24}, {509, 105}},
+                       {{397, 534}, {427, 500}, {389, 419}, {312, 317}, {206, 228}},
+                       {{560, 520}, {520, 400}, {420, 250}, {330, 150}}};
+    const Split a = dec.split(QChar(u'犭'), QStringLiteral("qte"), {QStringLiteral("pzp")}, dog);
+    ASSERT_TRUE(a.ok());
+    EXPECT_EQ(shapes(a), QStringLiteral("犭丿·"));
+    const Split b = dec.split(QChar(u'勿'), QStringLiteral("qre"), {QStringLiteral("pzpp")}, wrap);
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(shapes(b), QStringLiteral("勹⺁·"));
+}
+
 TEST(WubiDecompose, NetOnTopAndDishAtTheBaseAreToldApartByPlace)
 {
     const QList<Radical> chart = chartOf("f 土 hsh\nl 皿 szssh\nl 罒 szssh\n");
