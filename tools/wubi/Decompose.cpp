@@ -49,7 +49,7 @@ Decomposer::Decomposer(const QList<Radical> &chart, bool sweepAsTurn) : chart_(c
 const Radical *Decomposer::find(QChar key, const QString &shape) const
 {
     for (const Radical &r : chart_)
-        if (r.key == key && r.shape == shape)
+        if (r.key == key && r.shape == shape && r.digit >= 0)
             return &r;
     return nullptr;
 }
@@ -109,6 +109,18 @@ QPointF firstDirection(const QList<QPointF> &line)
             return d;
     }
     return line.size() > 1 ? line.last() - line.first() : QPointF();
+}
+
+// Whether two polylines cross.
+bool crosses(const QList<QPointF> &a, const QList<QPointF> &b)
+{
+    for (int i = 1; i < a.size(); ++i)
+        for (int j = 1; j < b.size(); ++j) {
+            QPointF at;
+            if (QLineF(a[i - 1], a[i]).intersects(QLineF(b[j - 1], b[j]), &at) == QLineF::BoundedIntersection)
+                return true;
+        }
+    return false;
 }
 
 double distanceToLine(QPointF p, const QList<QPointF> &line)
@@ -202,11 +214,14 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
     const QString s = c.head + c.tail;
     const Radical *r = nullptr;
     if (s == QLatin1String("pz") && (pick(u"勹") || pick(u"儿"))) {
-        // 儿: two strokes side by side; 勹 and ⺈: the bar starts on the sweep, and 勹 wraps
-        // what follows.
-        const auto &hook = m[strokes[1]];
+        // 犭's head: the hook starts left of the sweep and cuts through it on its way down. 儿:
+        // two strokes side by side; 勹 and ⺈: the bar starts on the sweep, and 勹 wraps what
+        // follows.
+        const auto &sweep = m[strokes[0]], &hook = m[strokes[1]];
         const double diag = std::hypot(box.width(), box.height());
-        if (distanceToLine(hook.first(), m[strokes[0]]) > 0.12 * diag) {
+        if (pick(u"犭") && hook.first().x() < sweep.first().x() && crosses(hook, sweep)) {
+            r = pick(u"犭");
+        } else if (distanceToLine(hook.first(), m[strokes[0]]) > 0.12 * diag) {
             r = pick(u"儿");
         } else {
             bool encloses = false;
@@ -307,7 +322,7 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
 
 // Whether the strokes given to a radical look like it where the stroke letters alone cannot
 // tell: 山 and 冂 differ in how their turning stroke starts; 犬's dot sits by its 大 (not the
-// dot of a 辶 written after it).
+// dot of a 辶 written after it); 廴 has no dot over its left end (with one it is 辶, as in 逢).
 static bool plausible(const Radical &r, const QList<int> &strokes, const Medians *m)
 {
     if (!m)
@@ -319,6 +334,16 @@ static bool plausible(const Radical &r, const QList<int> &strokes, const Medians
         return steep(firstDirection((*m)[strokes[1]]));
     if (r.shape == QStringView(u"冂") && strokes.size() == 2)
         return !steep(firstDirection((*m)[strokes[1]]));
+    if (r.shape == QStringView(u"廴") && strokes.first() > 0) {
+        const auto &dot = (*m)[strokes.first() - 1];
+        if (dot.isEmpty())
+            return true;
+        const QRectF body = boxOf(*m, strokes);
+        const double size = std::max(body.width(), body.height());
+        const QPointF c = dot[dot.size() / 2];
+        const bool short_ = QLineF(dot.first(), dot.last()).length() < 0.3 * size;
+        return !(short_ && c.x() < body.left() + 0.4 * body.width() && c.y() > body.bottom() - 0.25 * size); // y up
+    }
     if (r.shape == QStringView(u"犬") && strokes.size() == 4) {
         const QRectF body = boxOf(*m, strokes.mid(0, 3));
         const auto &dot = (*m)[strokes[3]];

@@ -37,7 +37,7 @@ public:
     // between radicals of one key written with the same strokes.
     Split split(QChar hanzi, const QString &code, const QStringList &strokeVariants, const Medians &medians) const;
 
-    // The radical of a key with this shape (nullptr when the key has none).
+    // The radical of a key with this shape that has an icon cell (nullptr when the key has none).
     const Radical *find(QChar key, const QString &shape) const;
     // The single-stroke radical on a key (一 丨 丿 丶 乙), or nullptr.
     const Radical *strokeRadical(QChar key) const;

@@ -236,24 +236,19 @@ QList<Radical> readRadicalChart(const QString &path, QString *error)
         }
         out.append(r);
     }
-    // Digits: the first ten cells of a key are its icons; a later cell stands for an earlier one
-    // of the same key that shares a stroke pattern (or, failing that, the key's first cell).
+    // Digits: the first ten cells of a key are its icons. A later cell has no icon of its own, so
+    // a split may not use it (it would be drawn with another radical's picture): it stays in the
+    // strip sheet only, marked "-".
     for (Radical &r : out) {
         if (r.index < 10) {
             r.digit = r.index;
             continue;
         }
-        r.digit = 0;
-        for (const Radical &o : out)
-            if (o.key == r.key && o.index < 10) {
-                bool shared = false;
-                for (const QString &s : r.strokes)
-                    shared = shared || o.strokes.contains(s);
-                if (shared) {
-                    r.digit = o.index;
-                    break;
-                }
-            }
+        if (!r.strokes.isEmpty()) {
+            *error = QStringLiteral("%1: %2 on %3 is past the key's ten icon cells but not marked \"-\"")
+                         .arg(path, r.shape, QString(r.key));
+            return {};
+        }
     }
     return out;
 }

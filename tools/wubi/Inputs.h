@@ -38,12 +38,13 @@ Outline readOutlineFile(const QString &path);
 struct Radical {
     QChar key;            // 'a'..'y'
     int index = 0;        // position among the key's cells
-    int digit = -1;       // icon digit (index < 10; for later cells, the digit of the cell it repeats)
+    int digit = -1;       // icon digit: the index for the first ten cells, -1 after them
     QString shape;        // one character (may be outside the BMP)
     QStringList strokes;  // stroke strings; "|" marks where the rest of the character is written
     QString drawChar;     // draw from these outlines ...
     int drawFrom = -1, drawTo = -1; // ... strokes drawFrom..drawTo (-1: all)
 };
+// Refuses a chart where a usable cell lies past its key's ten icon cells.
 QList<Radical> readRadicalChart(const QString &path, QString *error);
 
 // GB2312 hanzi in code order.

@@ -129,11 +129,13 @@ int patternLength(const Radical &r)
     return n;
 }
 
-SplitKind kindOf(const Split &s)
+SplitKind kindOf(const Split &s, QChar hanzi)
 {
     if (s.how == QLatin1String("keyname"))
         return SplitKind::KeyName;
-    if (s.how == QLatin1String("radical"))
+    // a radical hanzi, found or corrected: its own cell, then letters for its strokes (four of them)
+    if (s.how == QLatin1String("radical")
+        || (s.parts.size() == 4 && s.parts[0].radical && s.parts[0].radical->shape == QString(hanzi) && s.parts[3].digit >= 0))
         return SplitKind::RadicalHanzi;
     return SplitKind::Radicals;
 }
@@ -327,7 +329,7 @@ int main(int argc, char **argv)
                 continue;
             const Medians &m = medians[h];
             const QString types = strokeTypesFor(strokes.value(h), int(m.size()));
-            const QStringList faults = splitFaults(code, lettersOf(s), kindOf(s), types, m,
+            const QStringList faults = splitFaults(code, lettersOf(s), kindOf(s, h), types, m,
                                                    d.ed == Edition::Wubi86 ? SweepRule::AsTurn : SweepRule::AsWritten);
             if (s.parts.last().digit < 0)
                 ++identSplits;
@@ -343,11 +345,11 @@ int main(int argc, char **argv)
                     + faults.join(QStringLiteral("; ")) + '\n';
             }
         }
-        // Radicals past a key's ten icon cells are drawn with another cell's picture.
+        // A letter whose digit is not its radical's own cell would show another radical's picture.
         QMap<QString, int> borrowed;
         for (const Split &s : d.splits)
             for (const Part &p : s.parts)
-                if (p.radical && p.radical->index >= 10)
+                if (p.radical && p.digit != p.radical->index)
                     borrowed[QString(p.letter) + p.radical->shape]++;
         QStringList borrowedText;
         for (auto it = borrowed.cbegin(); it != borrowed.cend(); ++it)

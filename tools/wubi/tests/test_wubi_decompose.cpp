@@ -133,6 +133,53 @@ TEST(WubiDecompose, HookedBarsAreToldApartByTheHook)
     }
 }
 
+// 辶 and 廴 differ only by the dot over the left end: a dot there is 辶's (逢), not the end of the
+// radical before (卜-like, the dot by its upright).
+TEST(WubiDecompose, WalkIsToldFromStrideByItsDot)
+{
+    const QList<Radical> chart = chartOf("h ⺊ sn\nh 丨 s\np 辶 nzn\np 廴 zn,zzn\n");
+    const Decomposer dec(chart);
+    auto drawnWithDot = [](QList<QPointF> dot) {
+        return Medians{{{600, 950}, {600, 560}}, dot, {{120, 600}, {300, 600}, {150, 300}}, {{150, 300}, {900, 120}}};
+    };
+    struct Case {
+        const char *what;
+        Medians m;
+        const char *shapes;
+    };
+    const Case cases[] = {
+        {"dot over the turn", drawnWithDot({{180, 800}, {240, 740}}), "丨辶·"},
+        {"dot by the upright", drawnWithDot({{640, 720}, {700, 660}}), "⺊廴·"},
+    };
+    for (const Case &c : cases) {
+        const Split s = dec.split(QChar(u'逢'), QStringLiteral("hpd"), {QStringLiteral("snzn")}, c.m);
+        ASSERT_TRUE(s.ok()) << c.what;
+        EXPECT_EQ(shapes(s), QString::fromUtf8(c.shapes)) << c.what;
+    }
+}
+
+// 犭's head, 勹 and 儿 are all a sweep and a turn: 犭's hook starts left of the sweep and cuts
+// through it; 勹's bar starts on the sweep (勿: 勹 and the two sweeps ⺁, never 犭).
+TEST(WubiDecompose, DogHeadIsToldFromWrapByTheCrossing)
+{
+    const QList<Radical> chart = chartOf("q 勹 pz\nq 儿 pz\nq 犭 pz\nt 丿 p\nr ⺁ pp\n");
+    const Decomposer dec(chart);
+    // medians as the outline data draws 猪's 犭 and 勿 (y up)
+    const Medians dog{{{334, 768}, {357, 726}, {295, 615}, {203, 509}, {116, 450}},
+                      {{162, 703}, {245, 628}, {298, 547}, {325, 466}, {340, 357}, {329, 162}, {292, 60}, {158, 97}},
+                      {{299, 452}, {285, 386}, {252, 337}, {184, 259}, {71, 162}}};
+    const Medians wrap{{{359, 826}, {396, 772}, {369, 711}, {265, 544}, {183, 455}},
+                       {{297, 543}, {494, 571}, {748, 610}, {814, 569}, {755, 278}, {679, 89}, {603, 24}, {509, 105}},
+                       {{397, 534}, {427, 500}, {389, 419}, {312, 317}, {206, 228}},
+                       {{560, 520}, {520, 400}, {420, 250}, {330, 150}}};
+    const Split a = dec.split(QChar(u'犭'), QStringLiteral("qte"), {QStringLiteral("pzp")}, dog);
+    ASSERT_TRUE(a.ok());
+    EXPECT_EQ(shapes(a), QStringLiteral("犭丿·"));
+    const Split b = dec.split(QChar(u'勿'), QStringLiteral("qre"), {QStringLiteral("pzpp")}, wrap);
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(shapes(b), QStringLiteral("勹⺁·"));
+}
+
 TEST(WubiDecompose, NetOnTopAndDishAtTheBaseAreToldApartByPlace)
 {
     const QList<Radical> chart = chartOf("f 土 hsh\nl 皿 szssh\nl 罒 szssh\n");
@@ -165,8 +212,45 @@ TEST(WubiDecompose, NetOnTopAndDishAtTheBaseAreToldApartByPlace)
     }
 }
 
+// A key has ten icon cells; a radical in a later cell would be drawn with another cell's picture,
+// so such a cell must be marked "-" and no split, nor find(), reaches it.
+TEST(WubiDecompose, NoRadicalIsDrawnWithAnotherCellsPicture)
+{
+    const char *usableEleventh = "n 已 zhz\nn 己 zhz\nn 巳 zhz\nn 心 nznn\nn 忄 nns\nn 乙 z\nn 羽 znnznn\n"
+                                 "n 尸 zhp\nn 乚 z\nn ㇇ z\nn 𠃍 z,zh\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(usableEleventh);
+    f.close();
+    QString err;
+    EXPECT_TRUE(readRadicalChart(path, &err).isEmpty());
+    EXPECT_TRUE(err.contains(QStringLiteral("𠃍"))) << qPrintable(err);
+
+    const QList<Radical> chart = chartOf("n 已 zhz\nn 己 zhz\nn 巳 zhz\nn 心 nznn\nn 忄 nns\nn 乙 z\nn 羽 znnznn\n"
+                                         "n 尸 zhp\nn 乚 z\nn 𠃍 z,zh\nn ㇇ -\nn 眉 -\n"
+                                         "h 目 szhhh\nh 丨 s\n");
+    ASSERT_EQ(chart.size(), 14);
+    for (const Radical &r : chart)
+        EXPECT_EQ(r.digit, r.index < 10 ? r.index : -1) << qPrintable(r.shape);
+    const Decomposer d(chart);
+    EXPECT_EQ(d.find(QLatin1Char('n'), QStringLiteral("眉")), nullptr);
+    EXPECT_NE(d.find(QLatin1Char('n'), QStringLiteral("𠃍")), nullptr);
+    // Every letter of a split names its radical's own cell: 眉-like (head, 目) and 巨's turn.
+    for (const auto &[code, stroke] : {std::pair{"nhd", "zhpszhhh"}, std::pair{"nhd", "zhszhhh"}}) {
+        const Split s = d.split(QChar(0x7709), QLatin1String(code), {QLatin1String(stroke)}, {});
+        ASSERT_TRUE(s.ok()) << stroke;
+        for (const Part &p : s.parts) {
+            if (p.radical) {
+                EXPECT_EQ(p.digit, p.radical->index) << stroke << ' ' << qPrintable(p.radical->shape);
+            }
+        }
+    }
+}
+
 // Our own charts and correction files: the sheets keep their cell counts, and every radical a
-// correction names is a cell of that edition's chart.
+// correction names is a cell of that edition's chart with an icon of its own.
 TEST(WubiDecompose, ChartsAndCorrectionFilesAgree)
 {
     struct Case {
@@ -180,9 +264,10 @@ TEST(WubiDecompose, ChartsAndCorrectionFilesAgree)
         const QList<Radical> chart = readRadicalChart(dir + QStringLiteral("/radicals%1.txt").arg(QLatin1String(c.edition)), &err);
         ASSERT_TRUE(err.isEmpty()) << qPrintable(err);
         EXPECT_EQ(chart.size(), c.cells) << c.edition;
-        QSet<QString> shapes;
+        QSet<QString> shapes; // the cells with an icon of their own
         for (const Radical &r : chart)
-            shapes.insert(r.shape);
+            if (r.digit >= 0)
+                shapes.insert(r.shape);
         QFile f(dir + QStringLiteral("/corrections%1.txt").arg(QLatin1String(c.edition)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.edition;
         int lines = 0;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace wubigen;
@@ -149,7 +150,7 @@ TEST(WubiInvariants, AllHanziOfBothEditions)
                                                                                    : kl::wubi::Edition::Wubi98,
                                                         QStringLiteral(KL_PROGRAM_DIR_FOR_TEST));
         ASSERT_GT(table.size(), 6700) << edition;
-        QStringList unexpected, fixed;
+        QStringList unexpected, fixed, pictureFaults;
         for (QChar h : hanzi) {
             const kl::wubi::CharElements ce = table.value(h);
             const Outline o = readOutline(QStringLiteral(WB_OUTLINES), h);
@@ -157,6 +158,15 @@ TEST(WubiInvariants, AllHanziOfBothEditions)
             bool anyStrokes = false;
             for (const auto &el : ce.elements) {
                 LetterGroup g{el.element.letter, el.element.hasDigit(), el.strokes, {}, -1};
+                // The icon drawn for a radical letter is cell (letter, digit): it must be a cell
+                // that splits may use, so the picture is the radical whose strokes it names.
+                if (g.radical && !corrected.contains(h)) {
+                    const auto cell = std::find_if(chart.cbegin(), chart.cend(), [&](const Radical &r) {
+                        return r.key == g.letter && r.digit == el.element.digit;
+                    });
+                    if (cell == chart.cend() || cell->strokes.isEmpty())
+                        pictureFaults << QString(h) + ' ' + ce.code + ' ' + g.letter + QString::number(el.element.digit);
+                }
                 for (const Radical &r : chart)
                     if (r.key == g.letter && r.index == el.element.digit) {
                         g.shape = r.shape;
@@ -186,6 +196,8 @@ TEST(WubiInvariants, AllHanziOfBothEditions)
         }
         EXPECT_TRUE(unexpected.isEmpty()) << edition << " splits breaking an invariant:\n"
                                           << qPrintable(unexpected.join('\n'));
+        EXPECT_TRUE(pictureFaults.isEmpty()) << edition << " letters without a usable icon cell of their own:\n"
+                                             << qPrintable(pictureFaults.join('\n'));
         EXPECT_TRUE(fixed.isEmpty()) << edition << " open faults now fixed (take them off the list): "
                                      << qPrintable(fixed.join(' '));
     }
