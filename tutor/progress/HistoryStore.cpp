@@ -31,11 +31,11 @@ QDateTime wallClock(const QString &text)
 
 // Each schema step, applied in order from the file's user_version.
 const char *const kVersion1[] = {
-    "CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY, ended TEXT NOT NULL, window TEXT NOT NULL,"
-    " lesson TEXT NOT NULL, duration_ms INTEGER NOT NULL, chars INTEGER NOT NULL, right INTEGER NOT NULL,"
-    " wrong INTEGER NOT NULL, speed REAL NOT NULL, speed_unit TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS units (kind INTEGER NOT NULL, unit TEXT NOT NULL, tries INTEGER NOT NULL,"
-    " errors INTEGER NOT NULL, ms INTEGER NOT NULL, PRIMARY KEY (kind, unit))",
+    ("CREATE TABLE IF NOT EXISTS sessions (id INTEGER PRIMARY KEY, ended TEXT NOT NULL, window TEXT NOT NULL,"
+     " lesson TEXT NOT NULL, duration_ms INTEGER NOT NULL, chars INTEGER NOT NULL, right INTEGER NOT NULL,"
+     " wrong INTEGER NOT NULL, speed REAL NOT NULL, speed_unit TEXT NOT NULL)"),
+    ("CREATE TABLE IF NOT EXISTS units (kind INTEGER NOT NULL, unit TEXT NOT NULL, tries INTEGER NOT NULL,"
+     " errors INTEGER NOT NULL, ms INTEGER NOT NULL, PRIMARY KEY (kind, unit))"),
     "PRAGMA user_version = 1",
 };
 // Version 2: the Wubi figures of a session, and the run of right answers that ends a drill.

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         f.write(reinterpret_cast<const char *>(data), qint64(size));
         f.close();
         const CodeTables t = loadCodeTables(e, true, dir.path());
-        for (const QString w : {QStringLiteral("中国"), QStringLiteral("共产党"), QStringLiteral("中华人民")})
+        for (const QString &w : {QStringLiteral("中国"), QStringLiteral("共产党"), QStringLiteral("中华人民")})
             lookupWordCode(t, w);
         if (t.twoWords.size() >= 2)
             lookupWordCode(t, QStringView(t.twoWords).left(2));
