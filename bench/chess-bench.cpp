@@ -21,29 +21,6 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
-Board g_board;
-MoveList g_lists[6];
-
-// Moves listed at `depth` plies below the current one; a king capture ends its line.
-long long perft(int ply, int depth)
-{
-    MoveList &list = g_lists[ply];
-    generateMoves(g_board, list);
-    if (depth == 1)
-        return list.count;
-    long long total = 0;
-    for (int i = 0; i < list.count; ++i) {
-        const Move m = list.move[i];
-        const int t = g_board.grid.at(m.x, m.y);
-        if (t == 0 || t == 16)
-            continue;
-        const MoveRecord made = applyMove(g_board, m.slot, m.x, m.y);
-        total += perft(ply + 1, depth - 1);
-        undoMove(g_board, made);
-    }
-    return total;
-}
-
 // A middle game: the engine plays itself for a while from the start.
 Position middleGame(uint32_t seed, int plies)
 {
@@ -163,9 +140,9 @@ int main(int argc, char **argv)
         long long n = 0;
         double best = 1e9;
         for (int run = 0; run < (d < 5 ? 5 : 3); ++run) {
-            g_board = makeBoard(standardPosition());
+            Board board = makeBoard(standardPosition());
             const auto t0 = std::chrono::steady_clock::now();
-            n = perft(0, d);
+            n = countMoves(board, d);
             best = std::min(best, seconds(t0, std::chrono::steady_clock::now()));
         }
         std::printf("perft %d %lld %.3f\n", d, n, best);

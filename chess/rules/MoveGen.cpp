@@ -209,4 +209,23 @@ bool generateMoves(const Board &b, MoveList &list)
     return Generator(b, list).run();
 }
 
+long long countMoves(Board &b, int depth)
+{
+    MoveList list;
+    generateMoves(b, list);
+    if (depth == 1)
+        return list.count;
+    long long total = 0;
+    for (int i = 0; i < list.count; ++i) {
+        const Move m = list.move[i];
+        const int target = b.grid.at(m.x, m.y);
+        if (target == 0 || target == 16) // a king taken: the line ends there
+            continue;
+        const MoveRecord r = applyMove(b, m.slot, m.x, m.y);
+        total += countMoves(b, depth - 1);
+        undoMove(b, r);
+    }
+    return total;
+}
+
 } // namespace bw

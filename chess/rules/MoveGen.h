@@ -29,4 +29,8 @@ struct MoveList {
 // with that move and the answer is true (the side to move can take the king); else false.
 bool generateMoves(const Board &b, MoveList &list);
 
+// Moves listed `depth` plies deep from b (perft), a king capture ending its line; b is left as it
+// was. The counts pin down the generator and applyMove/undoMove together.
+long long countMoves(Board &b, int depth);
+
 } // namespace bw

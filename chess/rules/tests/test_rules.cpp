@@ -396,27 +396,7 @@ TEST(Board, ApplyAndUndoRoundTripEveryMove)
     EXPECT_GT(positions, 500);
 }
 
-// Moves listed from the start, a king capture ending its line: a rewrite of the generator or of
-// applyMove/undoMove must keep these counts.
-static long long countMoves(Board &b, int depth)
-{
-    MoveList list;
-    generateMoves(b, list);
-    if (depth == 1)
-        return list.count;
-    long long total = 0;
-    for (int i = 0; i < list.count; ++i) {
-        const Move m = list.move[i];
-        const int t = b.grid.at(m.x, m.y);
-        if (t == 0 || t == 16)
-            continue;
-        const MoveRecord r = applyMove(b, m.slot, m.x, m.y);
-        total += countMoves(b, depth - 1);
-        undoMove(b, r);
-    }
-    return total;
-}
-
+// A rewrite of the generator or of applyMove/undoMove must keep these counts.
 TEST(Board, MoveCountsFromTheStart)
 {
     const long long expected[] = {44, 1926, 80210, 3334232};

@@ -10,7 +10,8 @@ using namespace wubigen;
 
 namespace {
 
-QList<Radical> chartOf(const char *text)
+// Reads a chart written out from text; err gets the reader's complaint.
+QList<Radical> readChartText(const char *text, QString *err)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chart.txt"));
@@ -18,8 +19,13 @@ QList<Radical> chartOf(const char *text)
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text);
     f.close();
+    return readRadicalChart(path, err);
+}
+
+QList<Radical> chartOf(const char *text)
+{
     QString err;
-    QList<Radical> chart = readRadicalChart(path, &err);
+    QList<Radical> chart = readChartText(text, &err);
     EXPECT_TRUE(err.isEmpty()) << qPrintable(err);
     return chart;
 }
@@ -218,14 +224,8 @@ TEST(WubiDecompose, NoRadicalIsDrawnWithAnotherCellsPicture)
 {
     const char *usableEleventh = "n 已 zhz\nn 己 zhz\nn 巳 zhz\nn 心 nznn\nn 忄 nns\nn 乙 z\nn 羽 znnznn\n"
                                  "n 尸 zhp\nn 乚 z\nn ㇇ z\nn 𠃍 z,zh\n";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("chart.txt"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(usableEleventh);
-    f.close();
     QString err;
-    EXPECT_TRUE(readRadicalChart(path, &err).isEmpty());
+    EXPECT_TRUE(readChartText(usableEleventh, &err).isEmpty());
     EXPECT_TRUE(err.contains(QStringLiteral("𠃍"))) << qPrintable(err);
 
     const QList<Radical> chart = chartOf("n 已 zhz\nn 己 zhz\nn 巳 zhz\nn 心 nznn\nn 忄 nns\nn 乙 z\nn 羽 znnznn\n"
