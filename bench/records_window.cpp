@@ -4,7 +4,7 @@
 // Run with QT_QPA_PLATFORM=offscreen; the counts default to 10,000 and 100,000. Times are
 // processor time of the window's thread, in milliseconds.
 #include "RecordTable.h"
-#include "Result.h"
+#include "RecordsWindow.h"
 #include "TestRecords.h"
 
 #include <QApplication>
@@ -103,7 +103,7 @@ int main(int argc, char **argv)
         const double tableSort = ms(t);
         std::printf("%9d records: file read %.1f ms, table sort by 字/分 %.1f ms\n", n, read, tableSort);
         t.restart();
-        auto *r = new Result;
+        auto *r = new RecordsWindow;
         r->show();
         QApplication::processEvents();
         const double open = ms(t);

@@ -1,18 +1,18 @@
 // keyloom: the Wubi typing tutor.
 #include "Competition.h"
-#include "DownVarlo.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "Form5.h"
-#include "Form6.h"
-#include "Form7.h"
+#include "DownloadWindow.h"
+#include "ArticleWindow.h"
+#include "MenuHost.h"
+#include "EnglishTestWindow.h"
+#include "FingeringDrillWindow.h"
+#include "MousePracticeWindow.h"
 #include "Messages.h"
 #include "Paths.h"
 #include "ProgramDataCheck.h"
 #include "ProgressInstall.h"
 #include "QtTranslations.h"
 #include "TutorApp.h"
-#include "Wblx.h"
+#include "WubiPracticeWindow.h"
 #include "WindowManager.h"
 
 #include <QApplication>
@@ -27,12 +27,12 @@ int main(int argc, char **argv)
     kl::installStartupTrace(app);
 
     auto &windows = kl::WindowManager::instance();
-    windows.registerWindow(kl::kForm7, [] { return new kl::Form7; });
-    windows.registerWindow(kl::kForm6, [] { return new kl::Form6; });
-    windows.registerWindow(kl::kForm5, [] { return new kl::Form5; });
-    windows.registerWindow(kl::kWblx, [] { return new kl::Wblx; });
-    windows.registerWindow(kl::kForm2, [] { return new kl::Form2; });
-    windows.registerWindow(kl::kDownVarlo, [] { return new kl::DownVarlo; });
+    windows.registerWindow(kl::kMousePractice, [] { return new kl::MousePracticeWindow; });
+    windows.registerWindow(kl::kFingeringDrill, [] { return new kl::FingeringDrillWindow; });
+    windows.registerWindow(kl::kEnglishTest, [] { return new kl::EnglishTestWindow; });
+    windows.registerWindow(kl::kWubiPractice, [] { return new kl::WubiPracticeWindow; });
+    windows.registerWindow(kl::kArticle, [] { return new kl::ArticleWindow; });
+    windows.registerWindow(kl::kDownload, [] { return new kl::DownloadWindow; });
 
     kl::installCompetition();
     kl::installProgress();

@@ -1,11 +1,11 @@
 #include "Competition.h"
 
-#include "Form3.h"
+#include "MenuHost.h"
 #ifdef KL_HAVE_ARTICLE_WINDOW
-#include "Form2.h"
+#include "ArticleWindow.h"
 #endif
-#include "Loadin.h"
-#include "Result.h"
+#include "CompetitionSettingsWindow.h"
+#include "RecordsWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +17,7 @@ namespace kl
 
 void installCompetitionMenu()
 {
-    Form3 *host = menuHost();
+    MenuHost *host = menuHost();
     if (!host)
         return;
     QMenu *menu = host->optionsMenu();
@@ -29,14 +29,14 @@ void installCompetitionMenu()
     auto *settingsEntry = new QAction(QStringLiteral("※ 竞赛设置"), menu);
     settingsEntry->setObjectName(QStringLiteral("Musethelpcompete"));
     menu->insertAction(records, settingsEntry);
-    QObject::connect(settingsEntry, &QAction::triggered, [] { Loadin::open(); });
+    QObject::connect(settingsEntry, &QAction::triggered, [] { CompetitionSettingsWindow::open(); });
 }
 
 void installCompetition()
 {
 #ifdef KL_HAVE_ARTICLE_WINDOW
     // The end of each competition test in the article window shows the records modally.
-    Form2::setCompetitionRecordsHandler(
+    ArticleWindow::setCompetitionRecordsHandler(
         [](QWidget *parent, const std::array<QString, 7> &figures, const QString &summary) {
             showCompetitionResult(parent, CompetitionResult{figures, summary});
         });

@@ -1,6 +1,6 @@
 #include "ProgressInstall.h"
 
-#include "Form3.h"
+#include "MenuHost.h"
 #include "HistoryRecorder.h"
 #include "Messages.h"
 #include "ProgressWindow.h"
@@ -18,7 +18,7 @@ namespace {
 
 void installProgressMenu()
 {
-    Form3 *host = menuHost();
+    MenuHost *host = menuHost();
     if (!host)
         return;
     QMenu *menu = host->optionsMenu();

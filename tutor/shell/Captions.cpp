@@ -6,7 +6,7 @@ namespace kl {
 
 QString windowCaption(int index, const QString &wboption, const QString &designed)
 {
-    if (index == kForm2) {
+    if (index == kArticle) {
         if (wboption == QStringLiteral("0"))
             return kTitlePrefix + QStringLiteral("（当前设置:五笔86版）   F1编码  F2键盘  按PageUp前页，按PageDown后页");
         if (wboption == QStringLiteral("1"))

@@ -14,6 +14,14 @@ QString tabCaption(int index)
     return QString::fromUtf16(captions[index]);
 }
 
+QString designedWindowName(int index)
+{
+    static const char *const names[] = {"Form7", "Form6", "Form5", "Wblx", "Form2", "DownVarlo"};
+    if (index < 0 || index >= kWindowCount)
+        return {};
+    return QString::fromLatin1(names[index]);
+}
+
 FrameTabs::FrameTabs(int ownIndex) : own_(ownIndex)
 {
     pics_.fill(TabPicture::Normal);

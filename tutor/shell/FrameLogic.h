@@ -8,10 +8,12 @@
 namespace kl {
 
 // Menu-bar indices, the same as the start-window setting "wbBackup".
-enum WindowIndex { kForm7 = 0, kForm6 = 1, kForm5 = 2, kWblx = 3, kForm2 = 4, kDownVarlo = 5, kWindowCount = 6 };
+enum WindowIndex { kMousePractice = 0, kFingeringDrill = 1, kEnglishTest = 2, kWubiPractice = 3, kArticle = 4, kDownload = 5, kWindowCount = 6 };
 
 // Caption of each menu-bar entry.
 QString tabCaption(int index);
+// The designed name of each main window, kept as its objectName ("Form2").
+QString designedWindowName(int index);
 
 // The entry currently shown hovered, shared by all main windows; 99 = none.
 extern int hoveredTab;
@@ -50,14 +52,14 @@ struct FrameGeometry {
 };
 FrameGeometry frameGeometry(int W, int H);
 
-// Practice panel of Form2, Form5, Form6 and Wblx.
+// Practice panel of ArticleWindow, EnglishTestWindow, FingeringDrillWindow and WubiPracticeWindow.
 int panelLeft(int W, int panelWidth);
 int panelTop(int H);
 
 // Backdrop of the windows with a practice panel: VPicture1's size.
 QRect backdropRect(int W, int H);
 
-// Form7: VPicture1 and the page view inside it (view rect relative to VPicture1).
+// MousePracticeWindow: VPicture1 and the page view inside it (view rect relative to VPicture1).
 struct MousePageGeometry {
     QRect picture;
     QRect view;

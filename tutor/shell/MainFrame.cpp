@@ -3,7 +3,7 @@
 #include "Captions.h"
 #include "FrameArt.h"
 #include "MusicMenu.h"
-#include "Form3.h"
+#include "MenuHost.h"
 #include "PageView.h"
 #include "SettingsStore.h"
 #include "Shell.h"
@@ -42,7 +42,7 @@ MainFrame::MainFrame(int index, Body body, const QString &backdropPage, const QS
     : QWidget(parent), index_(index), body_(body), backdropPage_(backdropPage), tabs_(index)
 {
     hoveredTab = kNoTab;
-    setObjectName(QStringLiteral("MainFrame%1").arg(index));
+    setObjectName(designedWindowName(index));
     setMouseTracking(true);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -241,7 +241,7 @@ void MainFrame::bodyMouseMove()
 
 void MainFrame::popupFrameMenu(bool options)
 {
-    Form3 *host = menuHost();
+    MenuHost *host = menuHost();
     QMenu *menu = options ? host->optionsMenu() : host->music().menu();
     PictureBox *hover = options ? optionsHover_ : musicHover_;
     // The mouse that closes the menu may never move over the window again (a modal window

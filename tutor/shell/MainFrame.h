@@ -67,7 +67,7 @@ public:
     static constexpr QSize kPanelTwips{12255, 8400};
 
 protected:
-    // Called after the resize rules ran (Form2 puts the focus into its input box).
+    // Called after the resize rules ran (ArticleWindow puts the focus into its input box).
     virtual void afterLayout() {}
     // The window's own extras for a mouse move over the body.
     virtual void bodyMoved() {}

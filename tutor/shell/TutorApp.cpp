@@ -1,6 +1,6 @@
 #include "TutorApp.h"
 
-#include "Form3.h"
+#include "MenuHost.h"
 #include "FrameLogic.h"
 #include "SettingsStore.h"
 
@@ -22,8 +22,8 @@ bool startNeedsBrowser()
     auto &store = settings();
     if (store.readSetting(QStringLiteral("downvarlo"), QStringLiteral("dodown"), QString()) == QStringLiteral("do"))
         return true;
-    const int start = Form3::startWindowFor(store.readSetting(QStringLiteral("Startup"), QStringLiteral("wbBackup"), QStringLiteral("0")));
-    return start == kForm7 || start == kDownVarlo;
+    const int start = MenuHost::startWindowFor(store.readSetting(QStringLiteral("Startup"), QStringLiteral("wbBackup"), QStringLiteral("0")));
+    return start == kMousePractice || start == kDownload;
 }
 
 void prepareApplication()

@@ -2,11 +2,11 @@
 // window at the end with the new row, the next text, and no "bookpage" written.
 #include "ArticleLibrary.h"
 #include "Competition.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "LoadinLogic.h"
+#include "ArticleWindow.h"
+#include "MenuHost.h"
+#include "CompetitionSettings.h"
 #include "Messages.h"
-#include "Result.h"
+#include "RecordsWindow.h"
 #include "SettingsStore.h"
 #include "SharedState.h"
 #include "TestSupport.h"
@@ -52,12 +52,12 @@ protected:
         setMessageHooks({});
         competitionMode = false;
     }
-    QString label(Form2 &w, const char *name)
+    QString label(ArticleWindow &w, const char *name)
     {
         auto *l = w.findChild<QLabel *>(QString::fromLatin1(name));
         return l ? l->text() : QStringLiteral("<none>");
     }
-    QString pageText(Form2 &w, int n)
+    QString pageText(ArticleWindow &w, int n)
     {
         QString t;
         for (int k = 0; k < n; ++k)
@@ -66,7 +66,7 @@ protected:
     }
 
     QString folder;
-    Form3 host;
+    MenuHost host;
 };
 
 } // namespace
@@ -75,7 +75,7 @@ TEST_F(CompetitionRun, FixedLengthRunEndsInTheRecordsWindow)
 {
     settings().writeSetting("Startup", "Loadinoption1", "1");
     settings().writeSetting("Startup", "loadinT4", "100");
-    Form2 w;
+    ArticleWindow w;
     w.show();
     EXPECT_TRUE(w.findChild<QWidget *>("Picture4")->isVisible());
     EXPECT_EQ(label(w, "Label30"), " 定量测试：100 汉字　已经输入：0 汉字　");
@@ -100,7 +100,7 @@ TEST_F(CompetitionRun, FixedLengthRunEndsInTheRecordsWindow)
     int shown = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *r = qobject_cast<Result *>(QApplication::activeModalWidget())) {
+        if (auto *r = qobject_cast<RecordsWindow *>(QApplication::activeModalWidget())) {
             ++shown;
             const int last = r->table().rowCount() - 1;
             for (int c = 0; last >= 0 && c < kColumns; ++c)
@@ -150,7 +150,7 @@ TEST_F(CompetitionRun, FixedLengthRunEndsInTheRecordsWindow)
     for (int i = 0; i < 3; ++i) {
         bool opened = false;
         QTimer::singleShot(0, [&] {
-            if (auto *r = qobject_cast<Result *>(QApplication::activeModalWidget())) {
+            if (auto *r = qobject_cast<RecordsWindow *>(QApplication::activeModalWidget())) {
                 opened = true;
                 EXPECT_EQ(r->table().rowCount(), 1);
                 EXPECT_TRUE(r->findChild<QLabel *>("LabelResult")->isHidden());
@@ -178,7 +178,7 @@ TEST_F(CompetitionRun, LibraryTextGoesOnIntoTheNextArticles)
     settings().writeSetting("Startup", "Loadincheck1", "0");
     settings().writeSetting("Startup", "loadinT2", "123457");   // article 7
     settings().writeSetting("Startup", "Loadinoption1", "0");
-    Form2 w;
+    ArticleWindow w;
     EXPECT_EQ(pageText(w, 12), QStringLiteral("第07篇。↵第08篇。↵"));
     EXPECT_EQ(w.session().judge.articleText().size(), 50 * 6 - 1);
     // The whole library can be typed; a fixed-length target beyond it is refused at the start.
@@ -194,7 +194,7 @@ TEST_F(CompetitionRun, TimedRunBannerAtLoad)
 {
     settings().writeSetting("Startup", "Loadinoption1", "0");
     settings().writeSetting("Startup", "loadinT3", "7");
-    Form2 w;
+    ArticleWindow w;
     w.show();
     // Minutes and seconds are those of the figures row.
     EXPECT_EQ(label(w, "Label30"), " 定时测试：7分钟　已用时间：" + label(w, "Label13") + "分 " + label(w, "Label14") + " 秒　");

@@ -1,12 +1,12 @@
 #include "ArticleLibrary.h"
 #include "Competition.h"
-#include "Form3.h"
+#include "MenuHost.h"
 #include "KeyboardLayouts.h"
-#include "Loadin.h"
-#include "LoadinLogic.h"
+#include "CompetitionSettingsWindow.h"
+#include "CompetitionSettings.h"
 #include "MainFrame.h"
 #include "Messages.h"
-#include "Result.h"
+#include "RecordsWindow.h"
 #include "SettingsStore.h"
 #include "SharedState.h"
 #include "Shell.h"
@@ -95,17 +95,17 @@ protected:
         testFigures.fill(QString());
         sortState() = SortState{};
         randoms = {0.25, 0.75, 0.5, 0.125};
-        Loadin::setRandomForTesting([this] {
+        CompetitionSettingsWindow::setRandomForTesting([this] {
             const double r = randoms.isEmpty() ? 0.0 : randoms.takeFirst();
             return r;
         });
     }
     void TearDown() override
     {
-        if (Loadin *w = Loadin::current())
+        if (CompetitionSettingsWindow *w = CompetitionSettingsWindow::current())
             w->close();
         flushDeletes();
-        Loadin::setRandomForTesting({});
+        CompetitionSettingsWindow::setRandomForTesting({});
         WindowManager::instance().reset();
         competitionMode = false;
     }
@@ -127,7 +127,7 @@ void writeRecords(const std::vector<std::array<QString, 7>> &rows)
 }
 
 // A column as the view shows it.
-QStringList tableColumn(Result &r, int c)
+QStringList tableColumn(RecordsWindow &r, int c)
 {
     QStringList out;
     const QAbstractItemModel *m = r.listView()->model();
@@ -143,7 +143,7 @@ QStringList tableColumn(Result &r, int c)
 TEST_F(CompetitionUi, FirstOpeningChoosesFixedLengthAndDrawsACode)
 {
     KeyboardLayouts::instance().activate(kWubi86Layout);
-    Loadin *w = Loadin::open();
+    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "打字竞赛设置");
     EXPECT_TRUE(child<QRadioButton>(w, "Option1_1")->isChecked());
@@ -161,8 +161,8 @@ TEST_F(CompetitionUi, FirstOpeningChoosesFixedLengthAndDrawsACode)
     EXPECT_EQ(stored(kKeyCode), "222222");
     w->close();
     flushDeletes();
-    EXPECT_EQ(Loadin::current(), nullptr);
-    w = Loadin::open();
+    EXPECT_EQ(CompetitionSettingsWindow::current(), nullptr);
+    w = CompetitionSettingsWindow::open();
     EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QString::number(textCodeFor(0.75)));
     EXPECT_EQ(stored(kKeyCode), QString::number(textCodeFor(0.75)));
 }
@@ -174,7 +174,7 @@ TEST_F(CompetitionUi, StoredChoicesAreShownAndEveryChangeIsStored)
     s.writeSetting("Startup", kKeyCheck, "1");
     s.writeSetting("Startup", kKeyMinutes, "3");
     s.writeSetting("Startup", kKeyCharacters, "250");
-    Loadin *w = Loadin::open();
+    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open();
     EXPECT_TRUE(child<QRadioButton>(w, "Option1_0")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(w, "Check1")->isChecked());
     EXPECT_EQ(child<QLineEdit>(w, "Text3")->text(), "3");
@@ -192,7 +192,7 @@ TEST_F(CompetitionUi, StoredChoicesAreShownAndEveryChangeIsStored)
 
 TEST_F(CompetitionUi, BoxesTakeOnlyDigitsWhateverWayTextComes)
 {
-    Loadin *w = Loadin::open();
+    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open();
     struct Box {
         const char *name;
         QString key;
@@ -234,7 +234,7 @@ TEST_F(CompetitionUi, StartChecksShowTheirMessagesAndKeepTheWindow)
         {"0", "100", "测试时间不能少于一分钟！"},
         {"5", "99", "测试字数不能少于100个字！"},
     };
-    Loadin *w = Loadin::open();
+    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open();
     QTest::mouseClick(child<QRadioButton>(w, "Option1_0"), Qt::LeftButton); // timed: characters still checked
     for (const Case &c : cases) {
         Recorder rec;
@@ -254,13 +254,13 @@ TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
     auto &wm = WindowManager::instance();
     for (int i = 0; i < kWindowCount; ++i)
         wm.registerWindow(i, [&unloads, i] { return new FakeWindow(i, &unloads[i]); });
-    QPointer<MainFrame> oldForm2 = wm.window(kForm2);
-    QPointer<MainFrame> form7 = wm.window(kForm7);
-    QPointer<MainFrame> download = wm.window(kDownVarlo);
-    wm.showWindow(kForm7);
-    QWidget form9;
-    form9.setObjectName("Form9");
-    form9.show();
+    QPointer<MainFrame> oldArticleWindow = wm.window(kArticle);
+    QPointer<MainFrame> mousePractice = wm.window(kMousePractice);
+    QPointer<MainFrame> download = wm.window(kDownload);
+    wm.showWindow(kMousePractice);
+    QWidget radicalhint;
+    radicalhint.setObjectName("Form9");
+    radicalhint.show();
 
     // Fifty articles of 500 characters: a text of 50 × 501 − 1 characters from any code.
     const QString prog = kltest::runFolder() + "/prog";
@@ -270,7 +270,7 @@ TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
     ASSERT_TRUE(kltest::writeFile(prog + "/textstr.dll", articles::writeTextstr(recs)));
 
     Recorder rec;
-    Loadin *w = Loadin::open();
+    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open();
     // A fixed-length target the texts cannot hold is refused, with the number that fits.
     child<QRadioButton>(w, "Option1_1")->click();
     child<QLineEdit>(w, "Text4")->setText("30000");
@@ -290,18 +290,18 @@ TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
     EXPECT_TRUE(competitionMode);
     EXPECT_EQ(stored("wbBackup"), "4");
     EXPECT_EQ(stored(kKeyCode), QString::number(textCodeFor(0.75)));
-    EXPECT_TRUE(oldForm2.isNull());
-    EXPECT_TRUE(form7.isNull());
-    EXPECT_EQ(unloads[kForm2], 1);
-    EXPECT_EQ(unloads[kForm7], 1);
+    EXPECT_TRUE(oldArticleWindow.isNull());
+    EXPECT_TRUE(mousePractice.isNull());
+    EXPECT_EQ(unloads[kArticle], 1);
+    EXPECT_EQ(unloads[kMousePractice], 1);
     EXPECT_FALSE(download.isNull()); // the download page is left alone
-    EXPECT_EQ(unloads[kDownVarlo], 0);
-    EXPECT_FALSE(form9.isVisible());
-    EXPECT_EQ(Loadin::current(), nullptr);
-    auto *form2 = static_cast<FakeWindow *>(wm.existingWindow(kForm2));
-    ASSERT_NE(form2, nullptr);
-    EXPECT_TRUE(form2->isVisible());
-    EXPECT_TRUE(form2->loadedInCompetition);
+    EXPECT_EQ(unloads[kDownload], 0);
+    EXPECT_FALSE(radicalhint.isVisible());
+    EXPECT_EQ(CompetitionSettingsWindow::current(), nullptr);
+    auto *articleWindow = static_cast<FakeWindow *>(wm.existingWindow(kArticle));
+    ASSERT_NE(articleWindow, nullptr);
+    EXPECT_TRUE(articleWindow->isVisible());
+    EXPECT_TRUE(articleWindow->loadedInCompetition);
 }
 
 // ---- records window ----
@@ -310,7 +310,7 @@ TEST_F(CompetitionUi, NoFileGivesAnEmptyTableAndAnEmptyFile)
 {
     ASSERT_FALSE(QFileInfo::exists(recordFilePath()));
     {
-        Result r;
+        RecordsWindow r;
         EXPECT_EQ(r.windowTitle(), "Keyloom——打字竞赛成绩纪录");
         EXPECT_EQ(r.listView()->model()->rowCount(), 0);
         EXPECT_TRUE(QFileInfo::exists(recordFilePath()));
@@ -334,7 +334,7 @@ TEST_F(CompetitionUi, CompetitionResultIsAppendedSelectedAndWrittenOnClosing)
     competitionMode = true;
     const CompetitionResult result{{"104", "100", "4", "96", "55", "109", "171"}, "时间 1分49秒　回改 2"};
     {
-        Result r(nullptr, result);
+        RecordsWindow r(nullptr, result);
         ASSERT_EQ(r.listView()->model()->rowCount(), 4);
         EXPECT_EQ(r.cellText(3, ColSeq), "4");
         EXPECT_EQ(r.cellText(3, ColName), "Tavi");
@@ -363,7 +363,7 @@ TEST_F(CompetitionUi, CompetitionResultIsAppendedSelectedAndWrittenOnClosing)
     for (bool mode : {true, false}) {
         competitionMode = mode;
         testFigures = result.figures;
-        Result again;
+        RecordsWindow again;
         EXPECT_EQ(again.listView()->model()->rowCount(), 4);
         EXPECT_EQ(again.selectedRow(), -1);
         EXPECT_TRUE(again.findChild<QLabel *>("LabelResult")->isHidden());
@@ -378,7 +378,7 @@ TEST_F(CompetitionUi, HeaderClicksSortAndTheDirectionOutlivesTheWindow)
                   {"c", "定时", "100", "30", "1", "60", "3"},
                   {"d", "定量", "100", "20", "1", "60", "4"}});
     {
-        Result r;
+        RecordsWindow r;
         r.show();
         QHeaderView *h = r.listView()->header();
         auto clickHeader = [&](int c) {
@@ -394,7 +394,7 @@ TEST_F(CompetitionUi, HeaderClicksSortAndTheDirectionOutlivesTheWindow)
         r.reject();
     }
     EXPECT_EQ(readRecordFile(recordFilePath())[3].fields[FieldName], "b"); // the file keeps the order
-    Result again;
+    RecordsWindow again;
     again.headerClicked(ColSpeed); // same column as last time: ascending again
     EXPECT_EQ(tableColumn(again, ColName), QStringList({"b", "d", "a", "c"}));
 }
@@ -406,12 +406,12 @@ TEST_F(CompetitionUi, DeletingRowTwoOfFour)
                   {"c", "定时", "1", "1", "1", "1", ""},
                   {"d", "定时", "1", "1", "1", "1", ""}});
     {
-        Result r;
+        RecordsWindow r;
         r.show();
         QPushButton *del = child<QPushButton>(&r, "Command1");
         QStringList asked;
         bool answer = false;
-        Result::setDeleteConfirmForTesting([&](const QString &q) {
+        RecordsWindow::setDeleteConfirmForTesting([&](const QString &q) {
             asked << q;
             return answer;
         });
@@ -425,13 +425,13 @@ TEST_F(CompetitionUi, DeletingRowTwoOfFour)
         EXPECT_EQ(r.listView()->model()->rowCount(), 4);
         answer = true;
         QTest::mouseClick(del, Qt::LeftButton);
-        Result::setDeleteConfirmForTesting({});
+        RecordsWindow::setDeleteConfirmForTesting({});
         EXPECT_EQ(tableColumn(r, ColSeq), QStringList({"1", "3", "4"}));
         EXPECT_EQ(tableColumn(r, ColName), QStringList({"a", "c", "d"}));
         EXPECT_TRUE(r.listView()->hasFocus() || !r.isActiveWindow());
         r.reject();
     }
-    Result reopened;
+    RecordsWindow reopened;
     EXPECT_EQ(tableColumn(reopened, ColSeq), QStringList({"1", "2", "3"}));
     EXPECT_EQ(tableColumn(reopened, ColName), QStringList({"a", "c", "d"}));
 }
@@ -442,11 +442,11 @@ TEST_F(CompetitionUi, ExportWritesTheRichTextAndOpensIt)
     RecordingShell sh;
     setShellForTesting(&sh);
     Recorder rec;
-    Result r;
+    RecordsWindow r;
     // The save dialog offers the usual place; cancelling it writes nothing.
     QStringList offered;
     QString answer;
-    Result::setExportPathChooserForTesting([&](const QString &suggested) {
+    RecordsWindow::setExportPathChooserForTesting([&](const QString &suggested) {
         offered << suggested;
         return answer;
     });
@@ -457,7 +457,7 @@ TEST_F(CompetitionUi, ExportWritesTheRichTextAndOpensIt)
     // A chosen place: written there, the path told, and the file opened.
     answer = kltest::runFolder() + "/exports/成绩.rtf";
     QTest::mouseClick(child<QPushButton>(&r, "Command4"), Qt::LeftButton);
-    Result::setExportPathChooserForTesting({});
+    RecordsWindow::setExportPathChooserForTesting({});
     setShellForTesting(nullptr);
     EXPECT_EQ(sh.opened, QStringList{answer});
     ASSERT_EQ(rec.messages.size(), 1);
@@ -479,7 +479,7 @@ TEST_F(CompetitionUi, DamagedRecordFileIsKeptAndTheUserTold)
     Recorder rec;
     QString kept;
     {
-        Result r;
+        RecordsWindow r;
         QCoreApplication::processEvents(); // the message comes once the window stands
         EXPECT_EQ(tableColumn(r, ColName), QStringList({"a", "b"}));
         ASSERT_EQ(rec.messages.size(), 1);
@@ -494,7 +494,7 @@ TEST_F(CompetitionUi, DamagedRecordFileIsKeptAndTheUserTold)
     EXPECT_EQ(readRecordFile(recordFilePath()).size(), 2u);
     // Opened again: a whole file, no message.
     rec.messages.clear();
-    Result again;
+    RecordsWindow again;
     QCoreApplication::processEvents();
     EXPECT_TRUE(rec.messages.isEmpty());
 }
@@ -504,7 +504,7 @@ TEST_F(CompetitionUi, PlotShowsTheRecordedCompetitions)
     writeRecords({{"a", "定时", "200", "190", "275", "600", "x"},
                   {"b", "定时", "100", "90", "120", "60", "y"},
                   {"c", "定时", "0", "0", "0", "0", "z"}});
-    Result r;
+    RecordsWindow r;
     r.show();
     auto *plot = r.findChild<SpeedPlot *>("SpeedPlot");
     ASSERT_NE(plot, nullptr);
@@ -529,7 +529,7 @@ TEST_F(CompetitionUi, PlotShowsTheRecordedCompetitions)
 
 TEST_F(CompetitionUi, MenuEntriesOpenTheTwoWindows)
 {
-    Form3 host;
+    MenuHost host;
     setMenuHost(&host);
     installCompetitionMenu();
     installCompetitionMenu(); // once only
@@ -543,12 +543,12 @@ TEST_F(CompetitionUi, MenuEntriesOpenTheTwoWindows)
     EXPECT_EQ(actions.indexOf(compete) + 1, actions.indexOf(host.recordsEntry()));
 
     compete->trigger();
-    ASSERT_NE(Loadin::current(), nullptr);
-    EXPECT_TRUE(Loadin::current()->isVisible());
+    ASSERT_NE(CompetitionSettingsWindow::current(), nullptr);
+    EXPECT_TRUE(CompetitionSettingsWindow::current()->isVisible());
 
     bool sawRecords = false;
     QTimer::singleShot(0, [&] {
-        if (auto *r = qobject_cast<Result *>(QApplication::activeModalWidget())) {
+        if (auto *r = qobject_cast<RecordsWindow *>(QApplication::activeModalWidget())) {
             sawRecords = true;
             r->reject();
         }
@@ -559,10 +559,10 @@ TEST_F(CompetitionUi, MenuEntriesOpenTheTwoWindows)
     // A second request while the records window is open shows no second window.
     int modals = 0;
     QTimer::singleShot(0, [&] {
-        if (auto *r = qobject_cast<Result *>(QApplication::activeModalWidget())) {
+        if (auto *r = qobject_cast<RecordsWindow *>(QApplication::activeModalWidget())) {
             ++modals;
             showRecords(r); // returns at once
-            if (qobject_cast<Result *>(QApplication::activeModalWidget()) == r)
+            if (qobject_cast<RecordsWindow *>(QApplication::activeModalWidget()) == r)
                 r->reject();
         }
     });

@@ -1,10 +1,10 @@
 // The fingering and English test windows driven through their widgets, with recording fakes for
 // sounds and speech.
 #include "Audio.h"
-#include "Form5.h"
-#include "Form6.h"
+#include "EnglishTestWindow.h"
+#include "FingeringDrillWindow.h"
 #include "KeyboardLayouts.h"
-#include "Resultsub.h"
+#include "TestSummaryDialog.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -74,11 +74,11 @@ protected:
     void TearDown() override
     {
         setAudioFactories({});
-        Resultsub::setShowHook({});
+        TestSummaryDialog::setShowHook({});
     }
 };
 
-int markedLetter(Form6 &w)
+int markedLetter(FingeringDrillWindow &w)
 {
     int marked = -1;
     for (int i = 0; i < 26; ++i) {
@@ -96,7 +96,7 @@ int markedLetter(Form6 &w)
 
 TEST_F(DrillUi, FingeringOpensWithAMarkedReadAloudAndEnglishKeyboard)
 {
-    Form6 w;
+    FingeringDrillWindow w;
     EXPECT_EQ(markedLetter(w), 0);
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("Ａ"));
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label1_25"))->text(), QStringLiteral("Ｚ"));
@@ -113,7 +113,7 @@ TEST_F(DrillUi, FingeringOpensWithAMarkedReadAloudAndEnglishKeyboard)
 
 TEST_F(DrillUi, FingeringKeyPressesMoveTheMarkNeverToTheSameLetter)
 {
-    Form6 w;
+    FingeringDrillWindow w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     int hits = 0;
@@ -132,7 +132,7 @@ TEST_F(DrillUi, FingeringKeyPressesMoveTheMarkNeverToTheSameLetter)
 
 TEST_F(DrillUi, FingeringWrongKeyKeepsTheMarkAndSetsTheSpokenCapital)
 {
-    Form6 w;
+    FingeringDrillWindow w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     for (Qt::Key k : {Qt::Key_B, Qt::Key_Space, Qt::Key_1, Qt::Key_Z}) {
@@ -150,7 +150,7 @@ TEST_F(DrillUi, FingeringWrongKeyKeepsTheMarkAndSetsTheSpokenCapital)
 
 TEST_F(DrillUi, FingeringHandsShowTheFingerOfTheMarkedLetter)
 {
-    Form6 w;
+    FingeringDrillWindow w;
     EXPECT_EQ(w.handsCycle().timer1Interval(), 600);
     w.timer1Tick();
     EXPECT_EQ(w.shownFrame(), 1); // A
@@ -166,7 +166,7 @@ TEST_F(DrillUi, FingeringHandsShowTheFingerOfTheMarkedLetter)
 
 TEST_F(DrillUi, FingeringReadAloudBoxAndLeavingTheWindow)
 {
-    Form6 w;
+    FingeringDrillWindow w;
     auto *check = w.findChild<QCheckBox *>(QStringLiteral("Check1"));
     ASSERT_NE(g_lastVoice, nullptr);
     // end of a reading: read again a second later
@@ -204,11 +204,11 @@ struct SummaryLog {
     QStringList texts;
     SummaryLog()
     {
-        Resultsub::setShowHook([this](const QString &t) { texts << t; });
+        TestSummaryDialog::setShowHook([this](const QString &t) { texts << t; });
     }
 };
 
-QString modelText(Form5 &w, int i)
+QString modelText(EnglishTestWindow &w, int i)
 {
     return w.page().modelLine(i);
 }
@@ -224,7 +224,7 @@ void typeLine(QLineEdit *in, const QString &text)
 TEST_F(DrillUi, EnglishPageTypedWithoutErrorGivesTheSummary)
 {
     SummaryLog summaries;
-    Form5 w;
+    EnglishTestWindow w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_EQ(QApplication::focusWidget(), w.inputLine(0));
@@ -232,7 +232,7 @@ TEST_F(DrillUi, EnglishPageTypedWithoutErrorGivesTheSummary)
     const QString lastLine = modelText(w, 7);
     // while the summary shows, the finished page with its last line typed is still in view
     QString shownBehind;
-    Resultsub::setShowHook([&](const QString &t) {
+    TestSummaryDialog::setShowHook([&](const QString &t) {
         summaries.texts << t;
         shownBehind = modelText(w, 7) + "|" + w.inputLine(7)->text();
         EXPECT_FALSE(w.clockRunning());
@@ -260,7 +260,7 @@ TEST_F(DrillUi, EnglishPageTypedWithoutErrorGivesTheSummary)
 TEST_F(DrillUi, EnglishColoursCaseAndBackspace)
 {
     SummaryLog summaries;
-    Form5 w;
+    EnglishTestWindow w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QLineEdit *in = w.inputLine(0);
@@ -310,7 +310,7 @@ TEST_F(DrillUi, EnglishColoursCaseAndBackspace)
 TEST_F(DrillUi, EnglishDownArrowGivesANewPageWithoutSummary)
 {
     SummaryLog summaries;
-    Form5 w;
+    EnglishTestWindow w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     typeLine(w.inputLine(0), modelText(w, 0).left(12));
@@ -337,7 +337,7 @@ TEST_F(DrillUi, EnglishDownArrowGivesANewPageWithoutSummary)
 TEST_F(DrillUi, EnglishSoundsBoxAndReadOut)
 {
     SummaryLog summaries;
-    Form5 w;
+    EnglishTestWindow w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.findChild<QCheckBox *>(QStringLiteral("Check2"))->click();

@@ -1,7 +1,7 @@
 // The mouse practice page in the page view of the mouse practice window: it loads from the
 // program folder and its exercises answer real mouse input (moves, clicks, double clicks, drags,
 // the wheel) sent to the view.
-#include "Form7.h"
+#include "MousePracticeWindow.h"
 #include "PageView.h"
 #include "TestSupport.h"
 
@@ -99,7 +99,7 @@ protected:
         if (qEnvironmentVariableIsEmpty("KL_PROGRAM_DIR"))
             qputenv("KL_PROGRAM_DIR", KL_BUILD_PROGRAM_DIR);
         kltest::resetUserFolders();
-        window = new Form7;
+        window = new MousePracticeWindow;
         window->resize(1280, 960);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -118,7 +118,7 @@ protected:
         delete window;
         window = nullptr;
     }
-    static inline Form7 *window = nullptr;
+    static inline MousePracticeWindow *window = nullptr;
     static inline QWebEngineView *view = nullptr;
     static inline QWidget *input = nullptr;
 };

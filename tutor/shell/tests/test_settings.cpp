@@ -43,7 +43,7 @@ TEST(SettingsStore, WritingKeepsEveryOtherLineOfADamagedFile)
     ASSERT_TRUE(kltest::writeFile(path, damaged));
     auto s = IniSettingsStore::atPath(path);
     EXPECT_EQ(s.readSetting("Startup", "wboption", "0"), "1");
-    // "[form2" is not a section header: bookpage stays inside Startup and form2 reads its default
+    // "[form2" is not a section header: bookpage stays inside Startup and the form2 read gets its default
     EXPECT_EQ(s.readSetting("form2", "bookpage", "0"), "0");
     s.writeSetting("Startup", "song", "1");
     const QByteArray after = kltest::readFile(path);

@@ -9,8 +9,8 @@ using namespace kl;
 TEST(FrameTabs, HoverMovesFromEntryToEntryAsTheMouseDoes)
 {
     hoveredTab = kNoTab;
-    FrameTabs tabs(kForm2);
-    EXPECT_EQ(tabs.picture(kForm2), TabPicture::Own);
+    FrameTabs tabs(kArticle);
+    EXPECT_EQ(tabs.picture(kArticle), TabPicture::Own);
 
     tabs.highlightTab(1);
     EXPECT_EQ(tabs.picture(1), TabPicture::Hovered);
@@ -26,20 +26,20 @@ TEST(FrameTabs, HoverMovesFromEntryToEntryAsTheMouseDoes)
     EXPECT_EQ(tabs.picture(2), TabPicture::Hovered);
 
     // the own entry never takes the hover picture, and hovering it keeps hoveredTab
-    tabs.highlightTab(kForm2);
-    EXPECT_EQ(tabs.picture(kForm2), TabPicture::Own);
+    tabs.highlightTab(kArticle);
+    EXPECT_EQ(tabs.picture(kArticle), TabPicture::Own);
     EXPECT_EQ(hoveredTab, 2);
 
     tabs.clearFrameHighlights();
     EXPECT_EQ(hoveredTab, kNoTab);
     for (int i = 0; i < kWindowCount; ++i)
-        EXPECT_EQ(tabs.picture(i), i == kForm2 ? TabPicture::Own : TabPicture::Normal) << i;
+        EXPECT_EQ(tabs.picture(i), i == kArticle ? TabPicture::Own : TabPicture::Normal) << i;
 }
 
 TEST(FrameTabs, HoveredTabIsSharedBetweenWindows)
 {
     hoveredTab = kNoTab;
-    FrameTabs a(kForm7), b(kForm5);
+    FrameTabs a(kMousePractice), b(kEnglishTest);
     a.highlightTab(3);
     // the other window sees entry 3 as the hovered one and leaves it alone
     b.highlightTab(3);
@@ -98,12 +98,12 @@ TEST(FrameLayout, MousePageKeepsItsProportions)
 
 TEST(Captions, ByEditionAndWindow)
 {
-    EXPECT_EQ(windowCaption(kForm7, "0"), "Keyloom V8.6（当前设置:五笔86版）　★★★★★五星级打字教学软件！");
-    EXPECT_EQ(windowCaption(kWblx, "1"), "Keyloom V8.6（当前设置:五笔98版）　★★★★★五星级打字教学软件！");
-    EXPECT_EQ(windowCaption(kDownVarlo, "3"), "Keyloom V8.6（当前设置:五笔98版）　★★★★★五星级打字教学软件！");
-    EXPECT_EQ(windowCaption(kForm2, "0"), "Keyloom V8.6（当前设置:五笔86版）   F1编码  F2键盘  按PageUp前页，按PageDown后页");
-    EXPECT_EQ(windowCaption(kForm2, "1"), "Keyloom V8.6（当前设置:五笔98版）   F1编码  F2键盘  按PageUp前页，按PageDown后页");
-    EXPECT_EQ(windowCaption(kForm2, "2", "designed"), "designed");
+    EXPECT_EQ(windowCaption(kMousePractice, "0"), "Keyloom V8.6（当前设置:五笔86版）　★★★★★五星级打字教学软件！");
+    EXPECT_EQ(windowCaption(kWubiPractice, "1"), "Keyloom V8.6（当前设置:五笔98版）　★★★★★五星级打字教学软件！");
+    EXPECT_EQ(windowCaption(kDownload, "3"), "Keyloom V8.6（当前设置:五笔98版）　★★★★★五星级打字教学软件！");
+    EXPECT_EQ(windowCaption(kArticle, "0"), "Keyloom V8.6（当前设置:五笔86版）   F1编码  F2键盘  按PageUp前页，按PageDown后页");
+    EXPECT_EQ(windowCaption(kArticle, "1"), "Keyloom V8.6（当前设置:五笔98版）   F1编码  F2键盘  按PageUp前页，按PageDown后页");
+    EXPECT_EQ(windowCaption(kArticle, "2", "designed"), "designed");
 }
 
 TEST(KeyboardLayouts, WubiSelectionByEdition)

@@ -1,4 +1,4 @@
-#include "Form3.h"
+#include "MenuHost.h"
 #include "MainFrame.h"
 #include "AudioEngine.h"
 #include "Messages.h"
@@ -31,7 +31,7 @@ namespace {
 class TestWindow : public MainFrame {
 public:
     explicit TestWindow(int index)
-        : MainFrame(index, index == kForm7 ? Body::MousePage : index == kDownVarlo ? Body::DownloadPage : Body::Panel,
+        : MainFrame(index, index == kMousePractice ? Body::MousePage : index == kDownload ? Body::DownloadPage : Body::Panel,
                     QStringLiteral("\\0%1.htm").arg(index), QStringLiteral("Panel"))
     {
     }
@@ -96,16 +96,16 @@ TEST_F(ShellUi, StartWindowForStoredChoice)
     };
     for (const Case c : {Case{"0", 0}, Case{"1", 1}, Case{"2", 2}, Case{"3", 3}, Case{"4", 4}, Case{"5", 5}, Case{" 3 ", 3},
                          Case{"6", 0}, Case{"-1", 0}, Case{"abc", 0}, Case{"", 0}})
-        EXPECT_EQ(Form3::startWindowFor(c.stored), c.window) << c.stored;
+        EXPECT_EQ(MenuHost::startWindowFor(c.stored), c.window) << c.stored;
 }
 
 TEST_F(ShellUi, FirstStartOpensMousePracticeTicks86AndNothingElse)
 {
-    Form3 host;
+    MenuHost host;
     host.load();
-    ASSERT_NE(win(kForm7), nullptr);
-    EXPECT_TRUE(win(kForm7)->isVisible());
-    EXPECT_EQ(order, QList<int>{kForm7});
+    ASSERT_NE(win(kMousePractice), nullptr);
+    EXPECT_TRUE(win(kMousePractice)->isVisible());
+    EXPECT_EQ(order, QList<int>{kMousePractice});
     EXPECT_TRUE(host.findChild<QAction *>("Musethelpwb86")->isChecked());
     EXPECT_FALSE(host.findChild<QAction *>("Musethelpwb98")->isChecked());
     EXPECT_FALSE(host.recordsEntry()->isVisible());
@@ -118,51 +118,51 @@ TEST_F(ShellUi, UnfinishedDownloadLoadsTheDownloadPageFirst)
     settings().writeSetting("downvarlo", "dodown", "do");
     settings().writeSetting("Startup", "wbBackup", "4");
     settings().writeSetting("Startup", "wboption", "1");
-    Form3 host;
+    MenuHost host;
     host.load();
-    EXPECT_EQ(order, (QList<int>{kDownVarlo, kForm2}));
-    EXPECT_FALSE(win(kDownVarlo)->isVisible());
-    EXPECT_TRUE(win(kForm2)->isVisible());
+    EXPECT_EQ(order, (QList<int>{kDownload, kArticle}));
+    EXPECT_FALSE(win(kDownload)->isVisible());
+    EXPECT_TRUE(win(kArticle)->isVisible());
     EXPECT_TRUE(host.findChild<QAction *>("Musethelpwb98")->isChecked());
-    EXPECT_EQ(win(kForm2)->tabs().picture(kForm2), TabPicture::Own);
+    EXPECT_EQ(win(kArticle)->tabs().picture(kArticle), TabPicture::Own);
 }
 
 TEST_F(ShellUi, MenuBarSwitchesAndOwnEntryOnlyWritesTheChoice)
 {
-    WindowManager::instance().showWindow(kForm2);
-    TestWindow *form2 = win(kForm2);
-    form2->switchTo(kForm2);
+    WindowManager::instance().showWindow(kArticle);
+    TestWindow *articleWindow = win(kArticle);
+    articleWindow->switchTo(kArticle);
     EXPECT_EQ(settings().readSetting("Startup", "wbBackup", "0"), "4");
-    EXPECT_TRUE(form2->isVisible());
-    EXPECT_EQ(order, QList<int>{kForm2});
+    EXPECT_TRUE(articleWindow->isVisible());
+    EXPECT_EQ(order, QList<int>{kArticle});
 
-    form2->switchTo(kForm6);
+    articleWindow->switchTo(kFingeringDrill);
     EXPECT_EQ(settings().readSetting("Startup", "wbBackup", "0"), "1");
-    EXPECT_FALSE(form2->isVisible());
-    EXPECT_EQ(form2->leftCount, 1);
-    EXPECT_TRUE(win(kForm6)->isVisible());
+    EXPECT_FALSE(articleWindow->isVisible());
+    EXPECT_EQ(articleWindow->leftCount, 1);
+    EXPECT_TRUE(win(kFingeringDrill)->isVisible());
 
     // back again: the same window object, not a new one
-    win(kForm6)->switchTo(kForm2);
-    EXPECT_EQ(created[kForm2], 1);
-    EXPECT_TRUE(form2->isVisible());
+    win(kFingeringDrill)->switchTo(kArticle);
+    EXPECT_EQ(created[kArticle], 1);
+    EXPECT_TRUE(articleWindow->isVisible());
 }
 
 TEST_F(ShellUi, ClickingATabLabelSwitches)
 {
-    WindowManager::instance().showWindow(kForm5);
-    auto *label = win(kForm5)->findChild<QLabel *>("PLabel3_3");
+    WindowManager::instance().showWindow(kEnglishTest);
+    auto *label = win(kEnglishTest)->findChild<QLabel *>("PLabel3_3");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "五笔练习");
     QTest::mouseClick(label, Qt::LeftButton);
-    ASSERT_NE(win(kWblx), nullptr);
-    EXPECT_TRUE(win(kWblx)->isVisible());
+    ASSERT_NE(win(kWubiPractice), nullptr);
+    EXPECT_TRUE(win(kWubiPractice)->isVisible());
     EXPECT_EQ(settings().readSetting("Startup", "wbBackup", "0"), "3");
 }
 
 TEST_F(ShellUi, PanelFollowsTheResizeRules)
 {
-    TestWindow w(kForm2);
+    TestWindow w(kArticle);
     w.show();
     for (int H : {9400, 10200, 15930}) {
         const int clientH = (H - 570) / kTwipsPerPixel;
@@ -181,7 +181,7 @@ TEST_F(ShellUi, LaunchersStartCompanionsQuietly)
     RecordingShell rec;
     setShellForTesting(&rec);
     Recorder messages;
-    TestWindow w(kForm6);
+    TestWindow w(kFingeringDrill);
     w.show();
     auto *chess = w.findChild<QLabel *>("PPLabel2_1");
     QTest::mousePress(chess, Qt::LeftButton);
@@ -208,7 +208,7 @@ TEST_F(ShellUi, LaunchersStartCompanionsQuietly)
 TEST_F(ShellUi, ChoosingAnEditionStoresItTellsAndEnds)
 {
     Recorder rec;
-    Form3 host;
+    MenuHost host;
     host.findChild<QAction *>("Musethelpwb98")->trigger();
     EXPECT_EQ(settings().readSetting("Startup", "wboption", "0"), "1");
     ASSERT_EQ(rec.messages.size(), 1);
@@ -226,7 +226,7 @@ TEST_F(ShellUi, SetupAndTutorialOpenOurPages)
 {
     RecordingShell rec;
     setShellForTesting(&rec);
-    Form3 host;
+    MenuHost host;
     host.findChild<QAction *>("Musethelpsetup")->trigger();
     host.findChild<QAction *>("Musethelptext")->trigger();
     setShellForTesting(nullptr);
@@ -251,7 +251,7 @@ TEST_F(ShellUi, SecondCopyShowsItsMessageAndLeavesTheFirstAlone)
 TEST_F(ShellUi, HoverAndBodyMovesDriveThePictures)
 {
     hoveredTab = kNoTab;
-    TestWindow w(kForm5);
+    TestWindow w(kEnglishTest);
     w.show();
     auto *tab1 = w.findChild<QWidget *>("PImage3_1");
     ASSERT_NE(tab1, nullptr);
@@ -271,9 +271,9 @@ TEST_F(ShellUi, MenuEntryHighlightGoesWithItsMenu)
 {
     // The mouse that closes a menu (or the modal window a menu entry opens) may never move over
     // the window again: closing the menu takes the highlight of its entry away.
-    Form3 host;
+    MenuHost host;
     setMenuHost(&host);
-    TestWindow w(kForm5);
+    TestWindow w(kEnglishTest);
     w.show();
     for (bool options : {true, false}) {
         QWidget *entry = w.findChild<QWidget *>(options ? "PLabel2" : "PLabel4");
