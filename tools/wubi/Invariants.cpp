@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace wubigen {
 
@@ -141,77 +142,93 @@ static bool walkHolds(const QList<RadicalStrokes> &rs, const Medians *m)
     return above < 0.2 * pts.size();
 }
 
+// A half frame written first (厂 广 疒 尸) holds the rest, unless the last radical stands wholly
+// right of it (邝, 剧's 刂).
+static bool halfFrameHolds(const QList<RadicalStrokes> &rs, const Medians &m)
+{
+    if (!isOneOf(rs.first().shape, u"厂广疒尸"))
+        return false;
+    double right = -1e9, lastLeft = 1e9;
+    for (const QPointF &p : samplesOf(m, rs.first().strokes))
+        right = std::max(right, p.x());
+    for (const QPointF &p : samplesOf(m, rs.last().strokes))
+        lastLeft = std::min(lastLeft, p.x());
+    return lastLeft < right;
+}
+
+namespace {
+
+// How the radicals before a cut part from those after it, and how many sample points stray
+// across the parting line (a share, lower is cleaner).
+struct Parting {
+    Layout layout;
+    double strays;
+};
+
+// The parting at one cut between radicals; none when the two sides make one piece.
+std::optional<Parting> partingAt(const QList<RadicalStrokes> &rs, const Medians &m, int cut)
+{
+    constexpr double kTouch = 40; // closer than this, a lone stroke joins what it touches
+    const int k = int(rs.size());
+    QList<int> a, b;
+    for (int i = 0; i < k; ++i)
+        (i < cut ? a : b) += rs[i].strokes;
+    // A frame round the other side, or sides written into each other.
+    const int aLast = *std::max_element(a.begin(), a.end()), bFirst = *std::min_element(b.begin(), b.end());
+    if (aLast > bFirst)
+        return std::nullopt;
+    // A lone stroke that touches the other side, or a lone dot anywhere, makes one piece with it.
+    auto lone = [&](const QList<int> &side, const QList<int> &other, const RadicalStrokes &r) {
+        if (side.size() != 1)
+            return false;
+        if (isOneOf(r.shape, u"丶"))
+            return true;
+        for (int j : other)
+            if (strokeDistance(m[side[0]], m[j]) < kTouch)
+                return true;
+        return false;
+    };
+    if (lone(a, b, rs[0]) || lone(b, a, rs[k - 1]))
+        return std::nullopt;
+    // Strokes of one side crossing the other's join them into one piece.
+    for (int i : a)
+        for (int j : b)
+            if (strokesCross(m[i], m[j]))
+                return std::nullopt;
+    const QList<QPointF> pa = samplesOf(m, a), pb = samplesOf(m, b);
+    QList<double> ax, bx, ay, by;
+    for (const QPointF &p : pa) {
+        ax << p.x();
+        ay << -p.y(); // y up: the top part has the lower -y
+    }
+    for (const QPointF &p : pb) {
+        bx << p.x();
+        by << -p.y();
+    }
+    const double lr = separation(ax, bx), tb = separation(ay, by);
+    if (lr >= 0 && (tb < 0 || lr <= tb))
+        return Parting{Layout::LeftRight, lr};
+    if (tb >= 0)
+        return Parting{Layout::TopBottom, tb};
+    return std::nullopt;
+}
+
+} // namespace
+
 Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
 {
     const int k = int(rs.size());
     if (k < 2 || !mediansKnown(rs, m))
         return Layout::Other;
     // 辶 and 廴 are written last but hold the rest.
-    if (walkHolds(rs, &m))
+    if (walkHolds(rs, &m) || halfFrameHolds(rs, m))
         return Layout::Other;
-    // A half frame written first (厂 广 疒 尸) holds the rest, unless the last radical stands
-    // wholly right of it (邝, 剧's 刂).
-    if (isOneOf(rs.first().shape, u"厂广疒尸")) {
-        double right = -1e9, lastLeft = 1e9;
-        for (const QPointF &p : samplesOf(m, rs.first().strokes))
-            right = std::max(right, p.x());
-        for (const QPointF &p : samplesOf(m, rs.last().strokes))
-            lastLeft = std::min(lastLeft, p.x());
-        if (lastLeft < right)
-            return Layout::Other;
-    }
-    constexpr double kTouch = 40; // closer than this, a lone stroke joins what it touches
     // Of all cuts between radicals, the one that parts them most cleanly (华: 化 over 十, not 亻
     // beside the rest); left-right where that is nearly as clean (哄: 口 beside 共, not 口艹 over 八).
-    struct Parting {
-        Layout layout;
-        double strays;
-    };
     QList<Parting> partings;
-    for (int cut = 1; cut < k; ++cut) {
-        QList<int> a, b;
-        for (int i = 0; i < k; ++i)
-            (i < cut ? a : b) += rs[i].strokes;
-        // A frame round the other side, or sides written into each other.
-        const int aLast = *std::max_element(a.begin(), a.end()), bFirst = *std::min_element(b.begin(), b.end());
-        if (aLast > bFirst)
-            continue;
-        // A lone stroke that touches the other side, or a lone dot anywhere, makes one piece with it.
-        auto lone = [&](const QList<int> &side, const QList<int> &other, const RadicalStrokes &r) {
-            if (side.size() != 1)
-                return false;
-            if (isOneOf(r.shape, u"丶"))
-                return true;
-            for (int j : other)
-                if (strokeDistance(m[side[0]], m[j]) < kTouch)
-                    return true;
-            return false;
-        };
-        if (lone(a, b, rs[0]) || lone(b, a, rs[k - 1]))
-            continue;
-        // Strokes of one side crossing the other's join them into one piece.
-        bool crossing = false;
-        for (int i : a)
-            for (int j : b)
-                crossing = crossing || strokesCross(m[i], m[j]);
-        if (crossing)
-            continue;
-        const QList<QPointF> pa = samplesOf(m, a), pb = samplesOf(m, b);
-        QList<double> ax, bx, ay, by;
-        for (const QPointF &p : pa) {
-            ax << p.x();
-            ay << -p.y(); // y up: the top part has the lower -y
-        }
-        for (const QPointF &p : pb) {
-            bx << p.x();
-            by << -p.y();
-        }
-        const double lr = separation(ax, bx), tb = separation(ay, by);
-        if (lr >= 0 && (tb < 0 || lr <= tb))
-            partings.append({Layout::LeftRight, lr});
-        else if (tb >= 0)
-            partings.append({Layout::TopBottom, tb});
-    }
+    for (int cut = 1; cut < k; ++cut)
+        if (const auto p = partingAt(rs, m, cut))
+            partings.append(*p);
     if (partings.isEmpty())
         return Layout::Other;
     constexpr double kNearlyAsClean = 0.07;
