@@ -355,6 +355,10 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
     } else if (s == QLatin1String("szssh") && pick(u"皿") && pick(u"罒")) {
         // 罒 sits on top of what follows (罗 德); 皿 is the base, nothing is written under it.
         r = laterStrokeBelow(strokes, m, box) ? pick(u"罒") : pick(u"皿");
+    } else if (s == QLatin1String("zzh") && pick(u"纟") && pick(u"彑")) {
+        // 彑's second stroke (彖 缘) is a bar turning down; 纟's sweeps down to the left again.
+        const QPointF d = firstDirection(m[strokes[1]]);
+        r = !steep(d) && d.x() > 0 ? pick(u"彑") : pick(u"纟");
     } else if (s == QLatin1String("nzn") && pick(u"辶") && pick(u"之")) {
         r = strokes.first() == 0 ? pick(u"之") : pick(u"辶"); // 辶 closes a character, 之 opens it
     } else if (s == QLatin1String("z") && strokes.size() == 1) {
