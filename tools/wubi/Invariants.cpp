@@ -302,6 +302,51 @@ bool identAgrees(QChar computed, QChar letter)
     return false;
 }
 
+// The strokes a frame holds and a four-radical code passes over (回's 口 inside 囗 in 鄙, 哥's
+// 口 inside the second 丁 in 歌): those written between the frame's head and its tail, lying inside
+// the frame, where the tail joins the head (a tail far off is another radical's stroke).
+static QSet<int> heldByFrame(const QList<int> &frame, const QHash<int, int> &owner, const Medians &m)
+{
+    QList<int> sorted = frame;
+    std::sort(sorted.begin(), sorted.end());
+    int gapAt = -1;
+    for (int i = 1; i < sorted.size(); ++i)
+        if (sorted[i] != sorted[i - 1] + 1) {
+            if (gapAt >= 0)
+                return {};
+            gapAt = i;
+        }
+    if (gapAt < 0)
+        return {};
+    for (int s : sorted)
+        if (s < 0 || s >= m.size() || m[s].isEmpty())
+            return {};
+    constexpr double kJoined = 40;
+    bool joined = false;
+    for (int i = gapAt; i < sorted.size(); ++i)
+        for (int j = 0; j < gapAt; ++j)
+            joined = joined || strokeDistance(m[sorted[i]], m[sorted[j]]) < kJoined;
+    if (!joined)
+        return {};
+    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+    for (const QPointF &p : samplesOf(m, sorted)) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        bottom = std::min(bottom, p.y());
+        top = std::max(top, p.y());
+    }
+    QSet<int> held;
+    for (int s = sorted[gapAt - 1] + 1; s < sorted[gapAt]; ++s) {
+        if (owner.contains(s) || m[s].isEmpty())
+            return {};
+        for (const QPointF &p : m[s])
+            if (p.x() < left || p.x() > right || p.y() < bottom || p.y() > top)
+                return {};
+        held.insert(s);
+    }
+    return held;
+}
+
 QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, SplitKind kind, const QString &types,
                         const Medians &m, SweepRule rule)
 {
@@ -336,6 +381,7 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
     }
     // A four-radical code leaves out the radicals between its third and last.
     int lo = n, hi = -1;
+    QSet<int> held;
     if (fourRadicals && kind == SplitKind::Radicals && letters.size() == 4) {
         lo = -1;
         hi = n;
@@ -343,10 +389,11 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
         // between the dots of 冫)
         for (int s : letters[2].strokes)
             lo = std::max(lo, s);
+        held = heldByFrame(letters[2].strokes, owner, m);
     }
     QList<int> missed;
     for (int s = 0; s < n; ++s)
-        if (!owner.contains(s) && !(s > lo && s < hi))
+        if (!owner.contains(s) && !(s > lo && s < hi) && !held.contains(s))
             missed << s;
     if (!missed.isEmpty()) {
         QStringList t;

@@ -120,6 +120,21 @@ TEST(WubiInvariants, StrokeGroupFaults)
     };
     for (const Case &c : cases)
         EXPECT_EQ(kinds(splitFaults(c.code, c.letters, c.kind, QString(), five)), QLatin1String(c.faults)) << c.what;
+
+    // A four-radical code passes over what a frame holds (鄙's 回: 口 inside 囗), but not strokes
+    // between the frame's head and a "tail" far off that belongs to another radical (擅's 日).
+    const QList<LetterGroup> framed = {group('a', true, {0}), group('b', true, {1}), group('c', true, {2, 3, 6}),
+                                       group('d', true, {7})};
+    const Medians closed = drawn({{{0, 900}, {100, 900}}, {{0, 800}, {100, 800}}, {{200, 700}, {200, 300}},
+                                  {{200, 700}, {600, 700}, {600, 300}}, {{300, 600}, {500, 600}}, {{300, 450}, {500, 450}},
+                                  {{200, 300}, {600, 300}}, {{700, 200}, {900, 200}}});
+    Medians farTail = closed;
+    farTail[6] = {{200, 100}, {600, 100}};
+    Medians strayInside = closed;
+    strayInside[5] = {{300, 450}, {800, 450}};
+    EXPECT_EQ(kinds(splitFaults(q(u"abcd"), framed, SplitKind::Radicals, QString(), closed)), QString());
+    EXPECT_EQ(kinds(splitFaults(q(u"abcd"), framed, SplitKind::Radicals, QString(), farTail)), QStringLiteral("uncovered"));
+    EXPECT_EQ(kinds(splitFaults(q(u"abcd"), framed, SplitKind::Radicals, QString(), strayInside)), QStringLiteral("uncovered"));
 }
 
 // Every hanzi of both editions as generated: faults only where a correction or the open list
