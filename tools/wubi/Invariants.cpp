@@ -409,6 +409,22 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
     return faults;
 }
 
+QStringList splitFaultsOfReadings(const QString &code, const QList<LetterGroup> &letters, SplitKind kind,
+                                  const QStringList &strokeVariants, const Medians &m, SweepRule rule)
+{
+    QStringList best;
+    bool any = false;
+    for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it) {
+        if (it->size() != m.size())
+            continue;
+        const QStringList faults = splitFaults(code, letters, kind, *it, m, rule);
+        if (!any || faults.size() < best.size())
+            best = faults;
+        any = true;
+    }
+    return any ? best : splitFaults(code, letters, kind, QString(), m, rule);
+}
+
 QString strokeTypesFor(const QStringList &variants, int outlineStrokes)
 {
     for (auto it = variants.crbegin(); it != variants.crend(); ++it)

@@ -325,9 +325,8 @@ void checkInvariants(const EditionData &d, const SharedInputs &in, QString &faul
         if (code.isEmpty() || !s.ok())
             continue;
         const Medians &m = in.medians[h];
-        const QString types = strokeTypesFor(in.strokes.value(h), int(m.size()));
-        const QStringList faults = splitFaults(code, lettersOf(s), kindOf(s, h), types, m,
-                                               d.ed == Edition::Wubi86 ? SweepRule::AsTurn : SweepRule::AsWritten);
+        const QStringList faults = splitFaultsOfReadings(code, lettersOf(s), kindOf(s, h), in.strokes.value(h), m,
+                                                         d.ed == Edition::Wubi86 ? SweepRule::AsTurn : SweepRule::AsWritten);
         if (s.parts.last().digit < 0)
             ++identSplits;
         bool identFault = false, strokeFault = false;

@@ -135,6 +135,26 @@ TEST(WubiInvariants, StrokeGroupFaults)
     EXPECT_EQ(kinds(splitFaults(q(u"abcd"), framed, SplitKind::Radicals, QString(), closed)), QString());
     EXPECT_EQ(kinds(splitFaults(q(u"abcd"), framed, SplitKind::Radicals, QString(), farTail)), QStringLiteral("uncovered"));
     EXPECT_EQ(kinds(splitFaults(q(u"abcd"), framed, SplitKind::Radicals, QString(), strayInside)), QStringLiteral("uncovered"));
+
+    // The identification letter holds when one of the stroke readings of the outline's length
+    // gives it (旦-like, whose last bar one variant misreads as an upright); a reading of another
+    // length counts for nothing.
+    const Medians boxOverBar = drawn({{{300, 800}, {300, 400}}, {{300, 800}, {700, 800}, {700, 400}},
+                                      {{300, 600}, {700, 600}}, {{300, 400}, {700, 400}}, {{150, 200}, {850, 200}}});
+    LetterGroup box = group('j', true, {0, 1, 2, 3}), bar = group('g', true, {4});
+    box.shape = q(u"日");
+    bar.shape = q(u"一");
+    const QList<LetterGroup> dan = {box, bar, group('f', false, {})};
+    struct Reading {
+        QStringList variants;
+        const char *faults;
+    };
+    const Reading readings[] = {{{q(u"szhhh")}, ""}, {{q(u"szhhs")}, "ident"}, {{q(u"szhhh"), q(u"szhhs")}, ""},
+                                {{q(u"szhhs"), q(u"szhhh")}, ""}, {{q(u"szhhs"), q(u"szhh")}, "ident"}};
+    for (const Reading &r : readings)
+        EXPECT_EQ(kinds(splitFaultsOfReadings(q(u"jgf"), dan, SplitKind::Radicals, r.variants, boxOverBar)),
+                  QLatin1String(r.faults))
+            << qPrintable(r.variants.join(','));
 }
 
 // Every hanzi of both editions as generated: faults only where a correction or the open list
@@ -200,7 +220,7 @@ TEST(WubiInvariants, AllHanziOfBothEditions)
             if (!anyStrokes)
                 faults << QStringLiteral("unsplit");
             else if (o.valid())
-                faults = splitFaults(ce.code, letters, kind, strokeTypesFor(strokes.value(h), int(o.medians.size())), o.medians,
+                faults = splitFaultsOfReadings(ce.code, letters, kind, strokes.value(h), o.medians,
                                      ed == QLatin1String("86") ? SweepRule::AsTurn : SweepRule::AsWritten);
             if (corrected.contains(h))
                 continue;
