@@ -259,10 +259,10 @@ QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types, SweepR
         return {};
     if (types[last] == QLatin1Char('n') && last > 0) {
         // 86 does not count the dot of 戈 戋 but their sweep (98 counts it: 伐 way); nor a final dot the radical's strokes
-        // leave out (龙 尤).
+        // leave out (龙 尤: one stroke more than the radical's pattern, not a longer variant like 聚's 水).
         if (rule == SweepRule::AsTurn && isOneOf(owner->shape, u"戈戋"))
             return QLatin1Char('p');
-        if (owner->patternLength >= 0 && owner->strokes.size() > owner->patternLength && contiguous(owner->strokes))
+        if (owner->patternLength >= 0 && owner->strokes.size() == owner->patternLength + 1 && contiguous(owner->strokes))
             --last;
     }
     if (rule == SweepRule::AsWritten)
