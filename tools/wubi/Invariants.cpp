@@ -168,7 +168,7 @@ struct Parting {
 // The parting at one cut between radicals; none when the two sides make one piece.
 std::optional<Parting> partingAt(const QList<RadicalStrokes> &rs, const Medians &m, int cut)
 {
-    constexpr double kTouch = 40; // closer than this, a lone stroke joins what it touches
+    constexpr double kTouch = 60; // medians of strokes that touch lie about a stroke's width apart
     const int k = int(rs.size());
     QList<int> a, b;
     for (int i = 0; i < k; ++i)

@@ -40,6 +40,7 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
     // touching the cross under it; 可-like: a frame closed after the box it holds.
     const Medians boxOverBar = drawn({{{300, 800}, {300, 400}}, {{300, 800}, {700, 800}, {700, 400}},
                                       {{300, 600}, {700, 600}}, {{300, 400}, {700, 400}}, {{150, 200}, {850, 200}}});
+    const Medians fork = drawn({{{300, 800}, {480, 600}}, {{750, 850}, {520, 600}}, {{500, 550}, {500, 100}}});
     const Medians uprightBox = drawn({{{150, 800}, {150, 200}}, {{400, 800}, {400, 200}}, {{400, 800}, {800, 800}, {800, 200}},
                                       {{400, 500}, {800, 500}}, {{400, 200}, {800, 200}}});
     const Medians sweepOnCross = drawn({{{650, 850}, {350, 700}}, {{150, 500}, {850, 500}}, {{500, 770}, {500, 100}}});
@@ -66,6 +67,8 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
         {"box over bar", {{{0, 1, 2, 3}, q(u"日")}, {{4}, q(u"一")}}, q(u"szhhh"), boxOverBar, 'f', Layout::TopBottom},
         {"upright left of box", {{{0}, q(u"丨")}, {{1, 2, 3, 4}, q(u"日")}}, q(u"sszhh"), uprightBox, 'g', Layout::LeftRight},
         {"sweep touching cross", {{{0}, q(u"丿")}, {{1, 2}, q(u"十")}}, q(u"phs"), sweepOnCross, 'k', Layout::Other},
+        // 丫-like: the upright starts a stroke's width under the fork (its median, not its ink, is apart)
+        {"upright under a fork", {{{0, 1}, q(u"丷")}, {{2}, q(u"丨")}}, q(u"nps"), fork, 'k', Layout::Other},
         // the frame's hook is written last, but the enclosed box's bar counts
         {"frame closed last", {{{0, 4}, q(u"丁")}, {{1, 2, 3}, q(u"口")}}, q(u"hszhs"), frame, 'd', Layout::Other},
         {"half frame holding a box", {{{0, 1}, q(u"厂")}, {{2, 3, 4}, q(u"口")}}, q(u"hpszh"), halfFrame, 'd', Layout::Other},
