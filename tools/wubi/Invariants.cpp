@@ -265,6 +265,11 @@ QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types, SweepR
         if (owner->patternLength >= 0 && owner->strokes.size() == owner->patternLength + 1 && contiguous(owner->strokes))
             --last;
     }
+    // 86 counts 车's upright as last, as written alone (库 阵 军), also where its bottom bar is
+    // written last as a rising stroke (载 falk); 98 counts that bar as written (载 fald).
+    if (rule == SweepRule::AsTurn && owner->shape == QStringView(u"车") && types[last] == QLatin1Char('h')
+        && std::any_of(owner->strokes.cbegin(), owner->strokes.cend(), [&](int s) { return s < n && types[s] == QLatin1Char('s'); }))
+        return QLatin1Char('s');
     if (rule == SweepRule::AsWritten)
         return types[last];
     // 力 刀 方 万 乃 九 end in a turn, whichever way their sweep is written.

@@ -87,6 +87,10 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
     EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"土")}, {{3, 4, 5, 6}, q(u"方")}}, q(u"hshnhzp"), SweepRule::AsWritten), QLatin1Char('p'));
     EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"工")}, {{3, 4}, q(u"力")}}, q(u"hshzp"), SweepRule::AsWritten), QLatin1Char('p'));
     EXPECT_EQ(lastStrokeOf({{{0}, q(u"丿")}, {{1, 2}, q(u"十")}, {{3, 4, 5}, q(u"辶")}}, q(u"phsnzn")), QLatin1Char('s'));
+    // 载's 车 ends on a rising bar: 86 counts its upright (falk), 98 the bar (fald).
+    const QList<RadicalStrokes> zai = {{{0, 1}, q(u"十")}, {{2, 7, 8, 9}, q(u"戈")}, {{3, 4, 5, 6}, q(u"车")}};
+    EXPECT_EQ(lastStrokeOf(zai, q(u"hshhzshznp")), QLatin1Char('s'));
+    EXPECT_EQ(lastStrokeOf(zai, q(u"hshhzshznp"), SweepRule::AsWritten), QLatin1Char('h'));
     // The code's last radical counts: 兆's 小 closes round 儿, 必's sweep comes before its last dot.
     EXPECT_EQ(lastStrokeOf({{{3, 4}, q(u"儿")}, {{0, 1, 2, 5}, q(u"小")}}, q(u"pnhzpn"), SweepRule::AsWritten), QLatin1Char('n'));
     EXPECT_EQ(lastStrokeOf({{{0, 1, 2, 4}, q(u"心")}, {{3}, q(u"丿")}}, q(u"nznpn")), QLatin1Char('p'));
