@@ -391,6 +391,15 @@ static bool plausible(const Radical &r, const QList<int> &strokes, const Medians
         const bool short_ = QLineF(dot.first(), dot.last()).length() < 0.3 * size;
         return !(short_ && c.x() < body.left() + 0.4 * body.width() && c.y() > body.bottom() - 0.25 * size); // y up
     }
+    if (r.shape == QStringView(u"母") && strokes.size() == 4) {
+        // 母 closed by a dot written after what it holds: the dot lies inside its frame (not a
+        // later 幺's or 心's dot, 隰 慈).
+        const QRectF frame = boxOf(*m, strokes.mid(0, 3));
+        const auto &dot = (*m)[strokes[3]];
+        const QPointF c = dot[dot.size() / 2];
+        return frame.adjusted(-0.15 * frame.width(), -0.15 * frame.height(), 0.15 * frame.width(), 0.15 * frame.height())
+            .contains(c);
+    }
     if (r.shape == QStringView(u"犬") && strokes.size() == 4) {
         const QRectF body = boxOf(*m, strokes.mid(0, 3));
         const auto &dot = (*m)[strokes[3]];
