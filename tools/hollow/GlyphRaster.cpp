@@ -79,101 +79,117 @@ std::vector<quint8> rasterLabels(const QList<QPainterPath> &strokes, const Regio
     return labels;
 }
 
-} // namespace
-
-HollowPicture drawHollow(const QList<QPainterPath> &strokes, const RegionPlan &plan)
-{
-    HollowPicture out;
+// The insides of a rasterised glyph and their connected areas.
+struct Area {
+    int label;
+    int size = 0;
+    int first; // first pixel in scan order, for a stable order
+};
+struct Insides {
     std::vector<quint8> labels;
-    std::vector<char> inside(W * H, 0);
-    std::vector<int> comp(W * H, -1);
-    struct Area {
-        int label;
-        int size = 0;
-        int first; // first pixel in scan order, for a stable order
-    };
+    std::vector<char> inside;
+    std::vector<int> comp; // area of each inside pixel, -1 elsewhere
     std::vector<Area> areas;
+};
 
-    const double pens[] = {1.2, 2.4, 3.6};
-    for (double pen : pens) {
-        labels = rasterLabels(strokes, plan, pen);
-        std::fill(inside.begin(), inside.end(), 0);
-        std::fill(comp.begin(), comp.end(), -1);
-        areas.clear();
-        // An inside pixel has its own label all round (8 neighbours), so the insides of two regions
-        // are always parted by ink and a 4-connected fill cannot leak.
-        for (int y = 1; y < H - 1; ++y)
-            for (int x = 1; x < W - 1; ++x) {
-                const quint8 l = labels[y * W + x];
-                if (!l)
-                    continue;
-                bool all = true;
-                for (int dy = -1; dy <= 1 && all; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if (labels[(y + dy) * W + x + dx] != l) {
-                            all = false;
-                            break;
-                        }
-                inside[y * W + x] = all;
-            }
-        std::vector<int> stack;
-        for (int i = 0; i < W * H; ++i) {
-            if (!inside[i] || comp[i] >= 0)
+Insides findInsides(std::vector<quint8> labels)
+{
+    Insides in;
+    in.labels = std::move(labels);
+    in.inside.assign(W * H, 0);
+    in.comp.assign(W * H, -1);
+    const auto &lab = in.labels;
+    // An inside pixel has its own label all round (8 neighbours), so the insides of two regions
+    // are always parted by ink and a 4-connected fill cannot leak.
+    for (int y = 1; y < H - 1; ++y)
+        for (int x = 1; x < W - 1; ++x) {
+            const quint8 l = lab[y * W + x];
+            if (!l)
                 continue;
-            const int id = int(areas.size());
-            areas.push_back({labels[i], 0, i});
-            stack.assign(1, i);
-            comp[i] = id;
-            while (!stack.empty()) {
-                const int p = stack.back();
-                stack.pop_back();
-                ++areas[id].size;
-                const int px = p % W;
-                const int nb[4] = {px > 0 ? p - 1 : -1, px < W - 1 ? p + 1 : -1, p - W, p + W};
-                for (int q : nb)
-                    if (q >= 0 && q < W * H && inside[q] && comp[q] < 0 && labels[q] == labels[i]) {
-                        comp[q] = id;
-                        stack.push_back(q);
+            bool all = true;
+            for (int dy = -1; dy <= 1 && all; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (lab[(y + dy) * W + x + dx] != l) {
+                        all = false;
+                        break;
                     }
-            }
+            in.inside[y * W + x] = all;
         }
-        // Every region that is drawn must have an inside.
-        bool ok = true;
-        for (int r = 1; r <= kMaxRegions; ++r) {
-            bool drawn = false, hasInside = false;
-            for (int i = 0; i < W * H && !drawn; ++i)
-                drawn = labels[i] == r;
-            for (const Area &a : areas)
-                hasInside = hasInside || a.label == r;
-            ok = ok && (!drawn || hasInside);
+    std::vector<int> stack;
+    for (int i = 0; i < W * H; ++i) {
+        if (!in.inside[i] || in.comp[i] >= 0)
+            continue;
+        const int id = int(in.areas.size());
+        in.areas.push_back({lab[i], 0, i});
+        stack.assign(1, i);
+        in.comp[i] = id;
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            ++in.areas[id].size;
+            const int px = p % W;
+            const int nb[4] = {px > 0 ? p - 1 : -1, px < W - 1 ? p + 1 : -1, p - W, p + W};
+            for (int q : nb)
+                if (q >= 0 && q < W * H && in.inside[q] && in.comp[q] < 0 && lab[q] == lab[i]) {
+                    in.comp[q] = id;
+                    stack.push_back(q);
+                }
         }
-        if (ok)
-            break;
-        out.thickened = true;
     }
+    return in;
+}
 
-    // Keep at most nine areas per region, largest first; specks beside a larger area and the
-    // areas past the ninth become ink, so every white pixel of a region is reached by a seed.
-    std::vector<char> keep(areas.size(), 0);
+// Every region that is drawn must have an inside.
+bool everyRegionHasInside(const Insides &in)
+{
     for (int r = 1; r <= kMaxRegions; ++r) {
-        std::vector<int> ids;
-        for (int i = 0; i < int(areas.size()); ++i)
-            if (areas[i].label == r)
-                ids.push_back(i);
-        std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) { return areas[a].size > areas[b].size; });
+        bool drawn = false, hasInside = false;
+        for (int i = 0; i < W * H && !drawn; ++i)
+            drawn = in.labels[i] == r;
+        for (const Area &a : in.areas)
+            hasInside = hasInside || a.label == r;
+        if (drawn && !hasInside)
+            return false;
+    }
+    return true;
+}
+
+// The areas of region r, largest first (stable, so ties keep scan order).
+std::vector<int> areasBySize(const Insides &in, int r, const std::vector<char> *kept = nullptr)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < int(in.areas.size()); ++i)
+        if (in.areas[i].label == r && (!kept || (*kept)[i]))
+            ids.push_back(i);
+    std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) { return in.areas[a].size > in.areas[b].size; });
+    return ids;
+}
+
+// Keeps at most nine areas per region, largest first; specks beside a larger area and the areas
+// past the ninth become ink, so every white pixel of a region is reached by a seed. Returns
+// which areas are kept.
+std::vector<char> keepSeedableAreas(Insides &in, int *dropped)
+{
+    std::vector<char> keep(in.areas.size(), 0);
+    for (int r = 1; r <= kMaxRegions; ++r) {
+        const std::vector<int> ids = areasBySize(in, r);
         for (int k = 0; k < int(ids.size()); ++k) {
-            const bool speck = k > 0 && areas[ids[k]].size < 3;
+            const bool speck = k > 0 && in.areas[ids[k]].size < 3;
             if (k < kMaxSeeds && !speck)
                 keep[ids[k]] = 1;
             else
-                ++out.droppedAreas;
+                ++*dropped;
         }
     }
     for (int i = 0; i < W * H; ++i)
-        if (inside[i] && labels[i] <= kMaxRegions && !keep[comp[i]])
-            inside[i] = 0;
+        if (in.inside[i] && in.labels[i] <= kMaxRegions && !keep[in.comp[i]])
+            in.inside[i] = 0;
+    return keep;
+}
 
-    // Seeds at the deepest pixel of each area (chessboard distance to the nearest non-inside pixel).
+// Chessboard distance of every inside pixel to the nearest pixel that is not inside (two passes).
+std::vector<int> insideDepth(const std::vector<char> &inside)
+{
     std::vector<int> dist(W * H, 0);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -209,23 +225,40 @@ HollowPicture drawHollow(const QList<QPainterPath> &strokes, const RegionPlan &p
             }
             dist[i] = d;
         }
-    std::vector<int> best(areas.size(), -1);
+    return dist;
+}
+
+// Seeds at the deepest pixel of each kept area, in the order of the areas' size.
+void placeSeeds(const Insides &in, const std::vector<char> &keep, HollowPicture &out)
+{
+    const std::vector<int> dist = insideDepth(in.inside);
+    std::vector<int> best(in.areas.size(), -1);
     for (int i = 0; i < W * H; ++i)
-        if (inside[i] && labels[i] <= kMaxRegions) {
-            int &b = best[comp[i]];
+        if (in.inside[i] && in.labels[i] <= kMaxRegions) {
+            int &b = best[in.comp[i]];
             if (b < 0 || dist[i] > dist[b])
                 b = i;
         }
-    // Seeds in the order of the areas' size, as kept.
-    for (int r = 1; r <= kMaxRegions; ++r) {
-        std::vector<int> ids;
-        for (int i = 0; i < int(areas.size()); ++i)
-            if (areas[i].label == r && keep[i])
-                ids.push_back(i);
-        std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) { return areas[a].size > areas[b].size; });
-        for (int id : ids)
+    for (int r = 1; r <= kMaxRegions; ++r)
+        for (int id : areasBySize(in, r, &keep))
             out.seeds[r - 1].append(QPoint(best[id] % W, best[id] / W));
+}
+
+} // namespace
+
+HollowPicture drawHollow(const QList<QPainterPath> &strokes, const RegionPlan &plan)
+{
+    HollowPicture out;
+    // A heavier pen where a thin region would have no inside to fill.
+    Insides in;
+    for (double pen : {1.2, 2.4, 3.6}) {
+        in = findInsides(rasterLabels(strokes, plan, pen));
+        if (everyRegionHasInside(in))
+            break;
+        out.thickened = true;
     }
+    const std::vector<char> keep = keepSeedableAreas(in, &out.droppedAreas);
+    placeSeeds(in, keep, out);
 
     out.image = QImage(W, H, QImage::Format_ARGB32_Premultiplied);
     out.fillable.resize(W * H);
@@ -233,8 +266,8 @@ HollowPicture drawHollow(const QList<QPainterPath> &strokes, const RegionPlan &p
         QRgb *row = reinterpret_cast<QRgb *>(out.image.scanLine(y));
         for (int x = 0; x < W; ++x) {
             const int i = y * W + x;
-            row[x] = inside[i] ? kPaper : labels[i] ? kInk : kClear;
-            out.fillable[i] = quint8(inside[i] && labels[i] <= kMaxRegions ? labels[i] : 0);
+            row[x] = in.inside[i] ? kPaper : in.labels[i] ? kInk : kClear;
+            out.fillable[i] = quint8(in.inside[i] && in.labels[i] <= kMaxRegions ? in.labels[i] : 0);
         }
     }
     return out;

@@ -160,7 +160,6 @@ bool steep(QPointF d) { return std::abs(d.y()) > std::abs(d.x()); }
 
 } // namespace
 
-// Same key, same strokes, different icons: the shape of the strokes decides, else chart order.
 namespace {
 
 // Whether a stroke runs down and to the right from its start (弋's hook) rather than dropping
@@ -195,16 +194,128 @@ bool diagonalDescent(const QList<QPointF> &stroke)
 
 } // namespace
 
+namespace {
+
+// The radicals of one tie, looked up by shape.
+struct TiePick {
+    const QList<const Radical *> &rs;
+    const Radical *operator()(const char16_t *shape) const
+    {
+        for (const Radical *r : rs)
+            if (r->shape == QStringView(shape))
+                return r;
+        return nullptr;
+    }
+};
+
+double topOf(const QList<QPointF> &line)
+{
+    double top = -1e9;
+    for (const QPointF &p : line)
+        top = std::max(top, p.y());
+    return top;
+}
+
+double rightOf(const QList<QPointF> &line)
+{
+    double right = -1e9;
+    for (const QPointF &p : line)
+        right = std::max(right, p.x());
+    return right;
+}
+
+// 丿 + hook: 犭's head, 儿, 勹 or ⺈.
+const Radical *pickSweepAndHook(const TiePick &pick, const QList<int> &strokes, const Medians &m, const QRectF &box)
+{
+    // 犭's head: the hook starts left of the sweep and cuts through it on its way down. 儿: two
+    // strokes side by side; 勹 and ⺈: the bar starts on the sweep, and 勹 wraps what follows.
+    const auto &sweep = m[strokes[0]], &hook = m[strokes[1]];
+    const double diag = std::hypot(box.width(), box.height());
+    if (pick(u"犭") && hook.first().x() < sweep.first().x() && crosses(hook, sweep))
+        return pick(u"犭");
+    if (distanceToLine(hook.first(), m[strokes[0]]) > 0.12 * diag)
+        return pick(u"儿");
+    bool encloses = false;
+    const QRectF inner = box.adjusted(box.width() * 0.1, box.height() * 0.1, 0, -box.height() * 0.05);
+    for (int i = strokes.last() + 1; i < m.size(); ++i)
+        if (!m[i].isEmpty() && inner.contains(m[i][m[i].size() / 2]))
+            encloses = true;
+    return encloses ? pick(u"勹") : (pick(u"⺈") ? pick(u"⺈") : pick(u"勹"));
+}
+
+// A bar and a turning stroke: 弋 without its dot (98), 七 or the frame 匚.
+const Radical *pickBarAndTurn(const TiePick &pick, const QList<int> &strokes, const Medians &m)
+{
+    // The dot-less 弋 of 98: its hook runs down and to the right from above the bar, where 七
+    // and 匚 drop straight and then turn.
+    if (pick(u"弋") && diagonalDescent(m[strokes[1]]))
+        return pick(u"弋");
+    if (pick(u"七") && pick(u"匚"))
+        return m[strokes[1]].first().y() > topOf(m[strokes[0]]) + 25 ? pick(u"七") : pick(u"匚");
+    return pick(u"匚"); // a frame round what follows, not 弋's hook
+}
+
+// A turn with a hook and a stroke: 阝, 凵, 卩 or 了.
+const Radical *pickHookAndStroke(const TiePick &pick, const QList<int> &strokes, const Medians &m, const QRectF &box)
+{
+    const auto &hook = m[strokes[0]];
+    double left = 1e9;
+    for (const QPointF &p : hook)
+        left = std::min(left, p.x());
+    if (horizontalReversals(hook) >= 2 && pick(u"阝"))
+        return pick(u"阝");
+    if (steep(firstDirection(hook)) && pick(u"凵"))
+        return pick(u"凵");
+    if (m[strokes[1]].first().x() < left + 0.2 * box.width() && pick(u"卩"))
+        return pick(u"卩");
+    return pick(u"了");
+}
+
+// A bar and a sweep: ナ (the sweep starts above the bar), 厂 (at its left end), 丆 (under it).
+const Radical *pickBarAndSweep(const TiePick &pick, const QList<int> &strokes, const Medians &m)
+{
+    const auto &bar = m[strokes[0]];
+    const QPointF start = m[strokes[1]].first();
+    double barLeft = 1e9;
+    for (const QPointF &p : bar)
+        barLeft = std::min(barLeft, p.x());
+    const double barRight = rightOf(bar);
+    if (start.y() > topOf(bar) + 25)
+        return pick(u"ナ");
+    if (start.x() - barLeft < 0.25 * (barRight - barLeft))
+        return pick(u"厂");
+    return pick(u"丆");
+}
+
+// A single turning stroke: 乚 (drops first), ㇇ (ends back to the left), 乙.
+const Radical *pickSingleTurn(const TiePick &pick, const QList<int> &strokes, const Medians &m, const QRectF &box)
+{
+    const auto &line = m[strokes[0]];
+    if (steep(firstDirection(line)))
+        return pick(u"乚");
+    if (line.last().x() < rightOf(line) - 0.3 * std::max(1.0, box.width()))
+        return pick(u"㇇");
+    return pick(u"乙");
+}
+
+// Whether any stroke written after these lies inside their box (a radical wrapping what follows)
+// or well below it (罒 over the rest).
+bool laterStrokeBelow(const QList<int> &strokes, const Medians &m, const QRectF &box)
+{
+    for (int i = strokes.last() + 1; i < m.size(); ++i)
+        if (!m[i].isEmpty() && m[i][m[i].size() / 2].y() < box.top() - 0.1 * box.height())
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Same key, same strokes, different icons: the shape of the strokes decides, else chart order.
 const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, const Medians &m) const
 {
     if (c.rs.size() == 1)
         return c.rs[0];
-    auto pick = [&](const char16_t *shape) -> const Radical * {
-        for (const Radical *r : c.rs)
-            if (r->shape == QStringView(shape))
-                return r;
-        return nullptr;
-    };
+    const TiePick pick{c.rs};
     bool known = !m.isEmpty();
     for (int i : strokes)
         known = known && i >= 0 && i < m.size() && !m[i].isEmpty();
@@ -214,23 +325,7 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
     const QString s = c.head + c.tail;
     const Radical *r = nullptr;
     if (s == QLatin1String("pz") && (pick(u"勹") || pick(u"儿"))) {
-        // 犭's head: the hook starts left of the sweep and cuts through it on its way down. 儿:
-        // two strokes side by side; 勹 and ⺈: the bar starts on the sweep, and 勹 wraps what
-        // follows.
-        const auto &sweep = m[strokes[0]], &hook = m[strokes[1]];
-        const double diag = std::hypot(box.width(), box.height());
-        if (pick(u"犭") && hook.first().x() < sweep.first().x() && crosses(hook, sweep)) {
-            r = pick(u"犭");
-        } else if (distanceToLine(hook.first(), m[strokes[0]]) > 0.12 * diag) {
-            r = pick(u"儿");
-        } else {
-            bool encloses = false;
-            const QRectF inner = box.adjusted(box.width() * 0.1, box.height() * 0.1, 0, -box.height() * 0.05);
-            for (int i = strokes.last() + 1; i < m.size(); ++i)
-                if (!m[i].isEmpty() && inner.contains(m[i][m[i].size() / 2]))
-                    encloses = true;
-            r = encloses ? pick(u"勹") : (pick(u"⺈") ? pick(u"⺈") : pick(u"勹"));
-        }
+        r = pickSweepAndHook(pick, strokes, m, box);
     } else if (s == QLatin1String("hsh") && pick(u"土") && pick(u"士")) {
         r = lengthOf(m[strokes[0]]) > lengthOf(m[strokes[2]]) * 1.05 ? pick(u"士") : pick(u"土");
     } else if (s == QLatin1String("szhh") && pick(u"日") && pick(u"曰")) {
@@ -241,30 +336,10 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
         const auto &first = m[strokes[0]];
         const auto lowest = std::min_element(first.begin(), first.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
         r = first.last().x() - lowest->x() > 60 ? pick(u"厶") : pick(u"又");
-    } else if (s == QLatin1String("hz") && pick(u"弋") && diagonalDescent(m[strokes[1]])) {
-        // The dot-less 弋 of 98: its hook runs down and to the right from above the bar, where
-        // 七 and 匚 drop straight and then turn.
-        r = pick(u"弋");
-    } else if (s == QLatin1String("hz") && pick(u"七") && pick(u"匚")) {
-        double barTop = -1e9;
-        for (const QPointF &p : m[strokes[0]])
-            barTop = std::max(barTop, p.y());
-        r = m[strokes[1]].first().y() > barTop + 25 ? pick(u"七") : pick(u"匚");
-    } else if (s == QLatin1String("hz") && pick(u"匚")) {
-        r = pick(u"匚"); // a frame round what follows, not 弋's hook
+    } else if (s == QLatin1String("hz") && (pick(u"弋") || pick(u"匚"))) {
+        r = pickBarAndTurn(pick, strokes, m);
     } else if (s == QLatin1String("zs") && (pick(u"阝") || pick(u"了"))) {
-        const auto &hook = m[strokes[0]];
-        double left = 1e9;
-        for (const QPointF &p : hook)
-            left = std::min(left, p.x());
-        if (horizontalReversals(hook) >= 2 && pick(u"阝"))
-            r = pick(u"阝");
-        else if (steep(firstDirection(hook)) && pick(u"凵"))
-            r = pick(u"凵");
-        else if (m[strokes[1]].first().x() < left + 0.2 * box.width() && pick(u"卩"))
-            r = pick(u"卩");
-        else
-            r = pick(u"了");
+        r = pickHookAndStroke(pick, strokes, m, box);
     } else if (s == QLatin1String("zhz") && strokes.size() == 3) {
         // Where the last stroke starts: at the top (巳), half way (己), just below the top (已).
         const double f = (box.bottom() - m[strokes[2]].first().y()) / std::max(1.0, box.height());
@@ -274,48 +349,20 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
         const double gap = distanceToLine(m[strokes[1]].first(), m[strokes[0]]);
         r = gap < 0.15 * std::hypot(box.width(), box.height()) ? pick(u"人") : pick(u"八");
     } else if (s == QLatin1String("zhh") && pick(u"彐") && pick(u"⺕")) {
-        double right0 = -1e9, right1 = -1e9;
-        for (const QPointF &p : m[strokes[0]])
-            right0 = std::max(right0, p.x());
-        for (const QPointF &p : m[strokes[1]])
-            right1 = std::max(right1, p.x());
-        r = right1 > right0 + 0.1 * box.width() ? pick(u"⺕") : pick(u"彐");
+        r = rightOf(m[strokes[1]]) > rightOf(m[strokes[0]]) + 0.1 * box.width() ? pick(u"⺕") : pick(u"彐");
     } else if (s == QLatin1String("hp")) {
-        // ナ: the sweep starts above the bar; 厂: at its left end; 丆: under it.
-        const auto &bar = m[strokes[0]];
-        const QPointF start = m[strokes[1]].first();
-        double barTop = -1e9, barLeft = 1e9, barRight = -1e9;
-        for (const QPointF &p : bar) {
-            barTop = std::max(barTop, p.y());
-            barLeft = std::min(barLeft, p.x());
-            barRight = std::max(barRight, p.x());
-        }
-        if (start.y() > barTop + 25)
-            r = pick(u"ナ");
-        else if (start.x() - barLeft < 0.25 * (barRight - barLeft))
-            r = pick(u"厂");
-        else
-            r = pick(u"丆");
+        r = pickBarAndSweep(pick, strokes, m);
     } else if (s == QLatin1String("szssh") && pick(u"皿") && pick(u"罒")) {
         // 罒 sits on top of what follows (罗 德); 皿 is the base, nothing is written under it.
-        bool under = false;
-        for (int i = strokes.last() + 1; i < m.size(); ++i)
-            if (!m[i].isEmpty() && m[i][m[i].size() / 2].y() < box.top() - 0.1 * box.height())
-                under = true;
-        r = under ? pick(u"罒") : pick(u"皿");
+        r = laterStrokeBelow(strokes, m, box) ? pick(u"罒") : pick(u"皿");
+    } else if (s == QLatin1String("zzh") && pick(u"纟") && pick(u"彑")) {
+        // 彑's second stroke (彖 缘) is a bar turning down; 纟's sweeps down to the left again.
+        const QPointF d = firstDirection(m[strokes[1]]);
+        r = !steep(d) && d.x() > 0 ? pick(u"彑") : pick(u"纟");
     } else if (s == QLatin1String("nzn") && pick(u"辶") && pick(u"之")) {
         r = strokes.first() == 0 ? pick(u"之") : pick(u"辶"); // 辶 closes a character, 之 opens it
     } else if (s == QLatin1String("z") && strokes.size() == 1) {
-        const auto &line = m[strokes[0]];
-        double right = -1e9;
-        for (const QPointF &p : line)
-            right = std::max(right, p.x());
-        if (steep(firstDirection(line)))
-            r = pick(u"乚");
-        else if (line.last().x() < right - 0.3 * std::max(1.0, box.width()))
-            r = pick(u"㇇");
-        else
-            r = pick(u"乙");
+        r = pickSingleTurn(pick, strokes, m, box);
     }
     return r ? r : c.rs[0];
 }
@@ -344,6 +391,15 @@ static bool plausible(const Radical &r, const QList<int> &strokes, const Medians
         const bool short_ = QLineF(dot.first(), dot.last()).length() < 0.3 * size;
         return !(short_ && c.x() < body.left() + 0.4 * body.width() && c.y() > body.bottom() - 0.25 * size); // y up
     }
+    if (r.shape == QStringView(u"母") && strokes.size() == 4) {
+        // 母 closed by a dot written after what it holds: the dot lies inside its frame (not a
+        // later 幺's or 心's dot, 隰 慈).
+        const QRectF frame = boxOf(*m, strokes.mid(0, 3));
+        const auto &dot = (*m)[strokes[3]];
+        const QPointF c = dot[dot.size() / 2];
+        return frame.adjusted(-0.15 * frame.width(), -0.15 * frame.height(), 0.15 * frame.width(), 0.15 * frame.height())
+            .contains(c);
+    }
     if (r.shape == QStringView(u"犬") && strokes.size() == 4) {
         const QRectF body = boxOf(*m, strokes.mid(0, 3));
         const auto &dot = (*m)[strokes[3]];
@@ -351,6 +407,53 @@ static bool plausible(const Radical &r, const QList<int> &strokes, const Medians
         return c.x() >= body.left() - 0.1 * body.width() && c.x() <= body.right() + 0.2 * body.width();
     }
     return true;
+}
+
+// Whether a split that has used every stroke of T carries the code: with ident, one radical per
+// letter before the identification letter, which (when checked) must follow from the split's
+// last stroke and layout; otherwise at least four radicals, the last on the code's last key.
+bool Decomposer::splitComplete(const QList<Unit> &units, const QString &T, const QString &code, bool ident,
+                               const Medians *m, bool checkIdent) const
+{
+    const int n = int(T.size());
+    if (!ident)
+        return units.size() >= 4 && units.last().c->rs[0]->key == code[3];
+    if (units.size() != code.size() - 1)
+        return false;
+    if (!checkIdent)
+        return true;
+    // A final dot left out of the stroke string (dropped) goes with the stroke before it.
+    const bool dropped = m && m->size() == n + 1;
+    if (!m || (m->size() != n && !dropped))
+        return false; // unverifiable here: left to the unchecked pass
+    QList<RadicalStrokes> rs;
+    for (const Unit &un : units) {
+        QList<int> st = un.strokes;
+        if (dropped && st.contains(n - 1))
+            st.append(n);
+        std::sort(st.begin(), st.end());
+        rs.append({st, settleTie(*un.c, st, *m)->shape, int(un.c->head.size() + un.c->tail.size())});
+    }
+    return identAgrees(identLetterOf(rs, dropped ? T + QLatin1Char('n') : T, *m,
+                                     sweepAsTurn_ ? SweepRule::AsTurn : SweepRule::AsWritten),
+                       code.back());
+}
+
+// A search state for remembering dead ends: position, radicals so far (all alike after the
+// third when there is no identification letter), whether the last one is on the last key, and
+// the open frames; kNoState when there are too many frames to pack.
+quint64 Decomposer::searchState(int pos, const QList<Unit> &units, const QList<int> &open, bool ident,
+                                const QString &code)
+{
+    const int u = int(units.size());
+    if (open.size() > 4)
+        return kNoState;
+    quint64 k = quint64(pos) << 8 | quint64(ident ? u : std::min(u, 4)) << 1;
+    if (!ident && u > 0 && units.last().c->rs[0]->key == code[3])
+        k |= 1;
+    for (int t : open)
+        k = k << 11 | quint64(units[t].c->id) << 1 | (t < u - 1 ? 1 : 0);
+    return k;
 }
 
 // Finds the first split (largest radicals first) of the stroke string T whose radicals carry the
@@ -366,62 +469,29 @@ bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<
     int budget = 100000;
     std::function<bool(int, int)> step;
 
-    // States already known to lead nowhere: position, radicals so far (all alike after the
-    // third), whether the last one is on the last key, and the open frames.
+    // States already known to lead nowhere (see searchState).
     QSet<quint64> dead;
-    constexpr quint64 kNoKey = ~quint64(0);
     // The check of the identification letter looks at the whole split, so a state's outcome then
     // depends on the path to it.
     const bool pathDependent = ident && checkIdent;
-    auto stateKey = [&](int pos, int u) {
-        if (open.size() > 4 || pathDependent)
-            return kNoKey;
-        quint64 k = quint64(pos) << 8 | quint64(ident ? u : std::min(u, 4)) << 1;
-        if (!ident && u > 0 && units.last().c->rs[0]->key == code[3])
-            k |= 1;
-        for (int t : open)
-            k = k << 11 | quint64(units[t].c->id) << 1 | (t < u - 1 ? 1 : 0);
-        return k;
+    auto stateKey = [&](int pos) {
+        return pathDependent ? kNoState : searchState(pos, units, open, ident, code);
     };
     std::function<bool(int)> go = [&](int pos) -> bool {
         if (--budget < 0)
             return false;
         const int u = int(units.size());
-        const quint64 key = stateKey(pos, u);
-        if (key != kNoKey && dead.contains(key))
+        const quint64 key = stateKey(pos);
+        if (key != kNoState && dead.contains(key))
             return false;
         const bool found = step(pos, u);
-        if (!found && key != kNoKey && budget >= 0)
+        if (!found && key != kNoState && budget >= 0)
             dead.insert(key);
         return found;
     };
     step = [&](int pos, int u) -> bool {
-        if (pos == n) {
-            if (!open.isEmpty())
-                return false;
-            if (ident) {
-                if (u != want)
-                    return false;
-                // A final dot left out of the stroke string (dropped) goes with the stroke before it.
-                const bool dropped = m && m->size() == n + 1;
-                if (!checkIdent)
-                    return true;
-                if (!m || (m->size() != n && !dropped))
-                    return false; // unverifiable here: left to the unchecked pass
-                QList<RadicalStrokes> rs;
-                for (const Unit &un : units) {
-                    QList<int> st = un.strokes;
-                    if (dropped && st.contains(n - 1))
-                        st.append(n);
-                    std::sort(st.begin(), st.end());
-                    rs.append({st, settleTie(*un.c, st, *m)->shape, int(un.c->head.size() + un.c->tail.size())});
-                }
-                return identAgrees(identLetterOf(rs, dropped ? T + QLatin1Char('n') : T, *m,
-                                                 sweepAsTurn_ ? SweepRule::AsTurn : SweepRule::AsWritten),
-                                  code.back());
-            }
-            return u >= 4 && units.last().c->rs[0]->key == code[3];
-        }
+        if (pos == n)
+            return open.isEmpty() && splitComplete(units, T, code, ident, m, checkIdent);
         // Close the innermost frame when its tail comes next and it holds something.
         if (!open.isEmpty()) {
             const int t = open.last();

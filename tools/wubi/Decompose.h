@@ -61,6 +61,10 @@ private:
                        bool checkIdent) const;
     // checkIdent: an identification letter must follow from the split (last stroke and layout)
     bool parse(const QString &T, const QString &code, bool ident, QList<Unit> &out, const Medians *m, bool checkIdent) const;
+    static constexpr quint64 kNoState = ~quint64(0);
+    static quint64 searchState(int pos, const QList<Unit> &units, const QList<int> &open, bool ident, const QString &code);
+    bool splitComplete(const QList<Unit> &units, const QString &T, const QString &code, bool ident, const Medians *m,
+                       bool checkIdent) const;
     QList<Part> toParts(const QList<Unit> &units, const QString &code, bool ident, const Medians &m) const;
     const Radical *settleTie(const Cand &c, const QList<int> &strokes, const Medians &m) const;
 };

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace wubigen {
 
@@ -141,77 +142,93 @@ static bool walkHolds(const QList<RadicalStrokes> &rs, const Medians *m)
     return above < 0.2 * pts.size();
 }
 
+// A half frame written first (厂 广 疒 尸) holds the rest, unless the last radical stands wholly
+// right of it (邝, 剧's 刂).
+static bool halfFrameHolds(const QList<RadicalStrokes> &rs, const Medians &m)
+{
+    if (!isOneOf(rs.first().shape, u"厂广疒尸"))
+        return false;
+    double right = -1e9, lastLeft = 1e9;
+    for (const QPointF &p : samplesOf(m, rs.first().strokes))
+        right = std::max(right, p.x());
+    for (const QPointF &p : samplesOf(m, rs.last().strokes))
+        lastLeft = std::min(lastLeft, p.x());
+    return lastLeft < right;
+}
+
+namespace {
+
+// How the radicals before a cut part from those after it, and how many sample points stray
+// across the parting line (a share, lower is cleaner).
+struct Parting {
+    Layout layout;
+    double strays;
+};
+
+// The parting at one cut between radicals; none when the two sides make one piece.
+std::optional<Parting> partingAt(const QList<RadicalStrokes> &rs, const Medians &m, int cut)
+{
+    constexpr double kTouch = 60; // medians of strokes that touch lie about a stroke's width apart
+    const int k = int(rs.size());
+    QList<int> a, b;
+    for (int i = 0; i < k; ++i)
+        (i < cut ? a : b) += rs[i].strokes;
+    // A frame round the other side, or sides written into each other.
+    const int aLast = *std::max_element(a.begin(), a.end()), bFirst = *std::min_element(b.begin(), b.end());
+    if (aLast > bFirst)
+        return std::nullopt;
+    // A lone stroke that touches the other side, or a lone dot anywhere, makes one piece with it.
+    auto lone = [&](const QList<int> &side, const QList<int> &other, const RadicalStrokes &r) {
+        if (side.size() != 1)
+            return false;
+        if (isOneOf(r.shape, u"丶"))
+            return true;
+        for (int j : other)
+            if (strokeDistance(m[side[0]], m[j]) < kTouch)
+                return true;
+        return false;
+    };
+    if (lone(a, b, rs[0]) || lone(b, a, rs[k - 1]))
+        return std::nullopt;
+    // Strokes of one side crossing the other's join them into one piece.
+    for (int i : a)
+        for (int j : b)
+            if (strokesCross(m[i], m[j]))
+                return std::nullopt;
+    const QList<QPointF> pa = samplesOf(m, a), pb = samplesOf(m, b);
+    QList<double> ax, bx, ay, by;
+    for (const QPointF &p : pa) {
+        ax << p.x();
+        ay << -p.y(); // y up: the top part has the lower -y
+    }
+    for (const QPointF &p : pb) {
+        bx << p.x();
+        by << -p.y();
+    }
+    const double lr = separation(ax, bx), tb = separation(ay, by);
+    if (lr >= 0 && (tb < 0 || lr <= tb))
+        return Parting{Layout::LeftRight, lr};
+    if (tb >= 0)
+        return Parting{Layout::TopBottom, tb};
+    return std::nullopt;
+}
+
+} // namespace
+
 Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
 {
     const int k = int(rs.size());
     if (k < 2 || !mediansKnown(rs, m))
         return Layout::Other;
     // 辶 and 廴 are written last but hold the rest.
-    if (walkHolds(rs, &m))
+    if (walkHolds(rs, &m) || halfFrameHolds(rs, m))
         return Layout::Other;
-    // A half frame written first (厂 广 疒 尸) holds the rest, unless the last radical stands
-    // wholly right of it (邝, 剧's 刂).
-    if (isOneOf(rs.first().shape, u"厂广疒尸")) {
-        double right = -1e9, lastLeft = 1e9;
-        for (const QPointF &p : samplesOf(m, rs.first().strokes))
-            right = std::max(right, p.x());
-        for (const QPointF &p : samplesOf(m, rs.last().strokes))
-            lastLeft = std::min(lastLeft, p.x());
-        if (lastLeft < right)
-            return Layout::Other;
-    }
-    constexpr double kTouch = 40; // closer than this, a lone stroke joins what it touches
     // Of all cuts between radicals, the one that parts them most cleanly (华: 化 over 十, not 亻
     // beside the rest); left-right where that is nearly as clean (哄: 口 beside 共, not 口艹 over 八).
-    struct Parting {
-        Layout layout;
-        double strays;
-    };
     QList<Parting> partings;
-    for (int cut = 1; cut < k; ++cut) {
-        QList<int> a, b;
-        for (int i = 0; i < k; ++i)
-            (i < cut ? a : b) += rs[i].strokes;
-        // A frame round the other side, or sides written into each other.
-        const int aLast = *std::max_element(a.begin(), a.end()), bFirst = *std::min_element(b.begin(), b.end());
-        if (aLast > bFirst)
-            continue;
-        // A lone stroke that touches the other side, or a lone dot anywhere, makes one piece with it.
-        auto lone = [&](const QList<int> &side, const QList<int> &other, const RadicalStrokes &r) {
-            if (side.size() != 1)
-                return false;
-            if (isOneOf(r.shape, u"丶"))
-                return true;
-            for (int j : other)
-                if (strokeDistance(m[side[0]], m[j]) < kTouch)
-                    return true;
-            return false;
-        };
-        if (lone(a, b, rs[0]) || lone(b, a, rs[k - 1]))
-            continue;
-        // Strokes of one side crossing the other's join them into one piece.
-        bool crossing = false;
-        for (int i : a)
-            for (int j : b)
-                crossing = crossing || strokesCross(m[i], m[j]);
-        if (crossing)
-            continue;
-        const QList<QPointF> pa = samplesOf(m, a), pb = samplesOf(m, b);
-        QList<double> ax, bx, ay, by;
-        for (const QPointF &p : pa) {
-            ax << p.x();
-            ay << -p.y(); // y up: the top part has the lower -y
-        }
-        for (const QPointF &p : pb) {
-            bx << p.x();
-            by << -p.y();
-        }
-        const double lr = separation(ax, bx), tb = separation(ay, by);
-        if (lr >= 0 && (tb < 0 || lr <= tb))
-            partings.append({Layout::LeftRight, lr});
-        else if (tb >= 0)
-            partings.append({Layout::TopBottom, tb});
-    }
+    for (int cut = 1; cut < k; ++cut)
+        if (const auto p = partingAt(rs, m, cut))
+            partings.append(*p);
     if (partings.isEmpty())
         return Layout::Other;
     constexpr double kNearlyAsClean = 0.07;
@@ -242,12 +259,17 @@ QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types, SweepR
         return {};
     if (types[last] == QLatin1Char('n') && last > 0) {
         // 86 does not count the dot of 戈 戋 but their sweep (98 counts it: 伐 way); nor a final dot the radical's strokes
-        // leave out (龙 尤).
+        // leave out (龙 尤: one stroke more than the radical's pattern, not a longer variant like 聚's 水).
         if (rule == SweepRule::AsTurn && isOneOf(owner->shape, u"戈戋"))
             return QLatin1Char('p');
-        if (owner->patternLength >= 0 && owner->strokes.size() > owner->patternLength && contiguous(owner->strokes))
+        if (owner->patternLength >= 0 && owner->strokes.size() == owner->patternLength + 1 && contiguous(owner->strokes))
             --last;
     }
+    // 86 counts 车's upright as last, as written alone (库 阵 军), also where its bottom bar is
+    // written last as a rising stroke (载 falk); 98 counts that bar as written (载 fald).
+    if (rule == SweepRule::AsTurn && owner->shape == QStringView(u"车") && types[last] == QLatin1Char('h')
+        && std::any_of(owner->strokes.cbegin(), owner->strokes.cend(), [&](int s) { return s < n && types[s] == QLatin1Char('s'); }))
+        return QLatin1Char('s');
     if (rule == SweepRule::AsWritten)
         return types[last];
     // 力 刀 方 万 乃 九 end in a turn, whichever way their sweep is written.
@@ -285,6 +307,51 @@ bool identAgrees(QChar computed, QChar letter)
     return false;
 }
 
+// The strokes a frame holds and a four-radical code passes over (回's 口 inside 囗 in 鄙, 哥's
+// 口 inside the second 丁 in 歌): those written between the frame's head and its tail, lying inside
+// the frame, where the tail joins the head (a tail far off is another radical's stroke).
+static QSet<int> heldByFrame(const QList<int> &frame, const QHash<int, int> &owner, const Medians &m)
+{
+    QList<int> sorted = frame;
+    std::sort(sorted.begin(), sorted.end());
+    int gapAt = -1;
+    for (int i = 1; i < sorted.size(); ++i)
+        if (sorted[i] != sorted[i - 1] + 1) {
+            if (gapAt >= 0)
+                return {};
+            gapAt = i;
+        }
+    if (gapAt < 0)
+        return {};
+    for (int s : sorted)
+        if (s < 0 || s >= m.size() || m[s].isEmpty())
+            return {};
+    constexpr double kJoined = 40;
+    bool joined = false;
+    for (int i = gapAt; i < sorted.size(); ++i)
+        for (int j = 0; j < gapAt; ++j)
+            joined = joined || strokeDistance(m[sorted[i]], m[sorted[j]]) < kJoined;
+    if (!joined)
+        return {};
+    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+    for (const QPointF &p : samplesOf(m, sorted)) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        bottom = std::min(bottom, p.y());
+        top = std::max(top, p.y());
+    }
+    QSet<int> held;
+    for (int s = sorted[gapAt - 1] + 1; s < sorted[gapAt]; ++s) {
+        if (owner.contains(s) || m[s].isEmpty())
+            return {};
+        for (const QPointF &p : m[s])
+            if (p.x() < left || p.x() > right || p.y() < bottom || p.y() > top)
+                return {};
+        held.insert(s);
+    }
+    return held;
+}
+
 QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, SplitKind kind, const QString &types,
                         const Medians &m, SweepRule rule)
 {
@@ -319,6 +386,7 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
     }
     // A four-radical code leaves out the radicals between its third and last.
     int lo = n, hi = -1;
+    QSet<int> held;
     if (fourRadicals && kind == SplitKind::Radicals && letters.size() == 4) {
         lo = -1;
         hi = n;
@@ -326,10 +394,11 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
         // between the dots of 冫)
         for (int s : letters[2].strokes)
             lo = std::max(lo, s);
+        held = heldByFrame(letters[2].strokes, owner, m);
     }
     QList<int> missed;
     for (int s = 0; s < n; ++s)
-        if (!owner.contains(s) && !(s > lo && s < hi))
+        if (!owner.contains(s) && !(s > lo && s < hi) && !held.contains(s))
             missed << s;
     if (!missed.isEmpty()) {
         QStringList t;
@@ -343,6 +412,22 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
             faults << QStringLiteral("ident: split gives %1").arg(want);
     }
     return faults;
+}
+
+QStringList splitFaultsOfReadings(const QString &code, const QList<LetterGroup> &letters, SplitKind kind,
+                                  const QStringList &strokeVariants, const Medians &m, SweepRule rule)
+{
+    QStringList best;
+    bool any = false;
+    for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it) {
+        if (it->size() != m.size())
+            continue;
+        const QStringList faults = splitFaults(code, letters, kind, *it, m, rule);
+        if (!any || faults.size() < best.size())
+            best = faults;
+        any = true;
+    }
+    return any ? best : splitFaults(code, letters, kind, QString(), m, rule);
 }
 
 QString strokeTypesFor(const QStringList &variants, int outlineStrokes)

@@ -61,6 +61,12 @@ enum class SplitKind { Radicals, KeyName, RadicalHanzi };
 QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, SplitKind kind,
                         const QString &strokeTypes, const Medians &m, SweepRule rule = SweepRule::AsTurn);
 
+// The faults of a split under the stroke readings the table gives for the outline's stroke count
+// (its variants may class a stroke differently, e.g. 山's last stroke in 舢): the reading with the
+// fewest faults, the later variant on a tie; no reading when none fits.
+QStringList splitFaultsOfReadings(const QString &code, const QList<LetterGroup> &letters, SplitKind kind,
+                                  const QStringList &strokeVariants, const Medians &m, SweepRule rule = SweepRule::AsTurn);
+
 // The stroke string of a hanzi that matches its outline's stroke count: the last such variant of
 // the stroke table (which classes hooks and rising strokes as the Wubi strokes do); empty if none.
 QString strokeTypesFor(const QStringList &variants, int outlineStrokes);

@@ -56,6 +56,63 @@ QString radicalPicture(const Radical &r, const QString &outlines)
     return svgOf(paths, fill, 56);
 }
 
+// One letter's box under a card: the radical's picture as the charts draw it (a dot for an
+// identification letter), underlined in the colour of the letter's strokes.
+QString letterBox(const kl::wubi::ElementStrokes &el, const QString &colour, const QList<Radical> &chart,
+                  const QString &outlines)
+{
+    QString pic, name;
+    if (el.element.hasDigit()) {
+        for (const Radical &r : chart)
+            if (r.key == el.element.letter && r.index == el.element.digit) {
+                pic = radicalPicture(r, outlines);
+                name = r.shape;
+            }
+    } else {
+        pic = QStringLiteral("<span class='font' style='color:#888'>·</span>");
+        name = QStringLiteral("识别");
+    }
+    return QStringLiteral("<div class='l' style='border-bottom:4px solid %1'>%2<br>%3%4 %5</div>")
+        .arg(colour, pic, QString(el.element.letter), el.element.hasDigit() ? QString::number(el.element.digit) : QString(),
+             name);
+}
+
+// One hanzi's card: its outline with each letter's strokes in the letter's colour, the letters'
+// boxes, its code and its faults.
+QString hanziCard(QChar h, const kl::wubi::CharElements &ce, const QList<Radical> &chart, const QString &outlines,
+                  const QString &faults)
+{
+    const QStringList paths = outlinePaths(outlines, QString(h));
+    QList<QString> fill(paths.size(), QStringLiteral("#bbb"));
+    QString letters;
+    for (int i = 0; i < ce.elements.size(); ++i) {
+        const auto &el = ce.elements[i];
+        const QString colour = QLatin1String(kColours[i % 5]);
+        for (int s : el.strokes)
+            if (s >= 0 && s < fill.size())
+                fill[s] = colour;
+        letters += letterBox(el, colour, chart, outlines);
+    }
+    return QStringLiteral("<div class='card'>%1%2<div>%3 %4</div><div class='f'>%5</div></div>")
+        .arg(svgOf(paths, fill, 120), letters, QString(h), ce.code, faults.toHtmlEscaped());
+}
+
+// The faults of this edition from a wubigen fault list, by hanzi; those hanzi are appended to
+// `hanzi` when no list was given.
+QHash<QChar, QString> readFaults(const QString &path, const QString &edition, bool listGiven, QString &hanzi)
+{
+    QHash<QChar, QString> faults;
+    QFile ff(path);
+    if (ff.open(QIODevice::ReadOnly))
+        for (const QString &line : QString::fromUtf8(ff.readAll()).split('\n'))
+            if (line.startsWith(edition + ' ') && line.size() > 3) {
+                faults.insert(line[3], line.mid(5));
+                if (hanzi.size() < 2000 && !listGiven)
+                    hanzi += line[3];
+            }
+    return faults;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -87,53 +144,17 @@ int main(int argc, char **argv)
     // Which hanzi: those given, or those of the fault list of this edition.
     QString hanzi = args.value(QStringLiteral("hanzi"));
     QHash<QChar, QString> faults;
-    if (args.contains(QStringLiteral("faults"))) {
-        QFile ff(args.value(QStringLiteral("faults")));
-        if (ff.open(QIODevice::ReadOnly))
-            for (const QString &line : QString::fromUtf8(ff.readAll()).split('\n'))
-                if (line.startsWith(edition + ' ') && line.size() > 3) {
-                    faults.insert(line[3], line.mid(5));
-                    if (hanzi.size() < 2000 && !args.contains(QStringLiteral("hanzi")))
-                        hanzi += line[3];
-                }
-    }
+    if (args.contains(QStringLiteral("faults")))
+        faults = readFaults(args.value(QStringLiteral("faults")), edition, args.contains(QStringLiteral("hanzi")), hanzi);
     const QString outlines = args.value(QStringLiteral("outlines"));
     QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset='utf-8'><title>Wubi %1 splits</title><style>"
                                   "body{font-family:sans-serif} .card{display:inline-block;border:1px solid #ccc;margin:4px;padding:4px;vertical-align:top}"
                                   ".l{display:inline-block;text-align:center;margin:2px;font-size:13px} .f{color:#a00;font-size:11px;max-width:420px}"
                                   ".font{font-size:44px;color:#00a}</style></head><body><h3>Wubi %1</h3>")
                        .arg(edition);
-    for (QChar h : hanzi) {
-        if (!table.contains(h))
-            continue;
-        const kl::wubi::CharElements ce = table.value(h);
-        const QStringList paths = outlinePaths(outlines, QString(h));
-        QList<QString> fill(paths.size(), QStringLiteral("#bbb"));
-        QString letters;
-        for (int i = 0; i < ce.elements.size(); ++i) {
-            const auto &el = ce.elements[i];
-            const QString colour = QLatin1String(kColours[i % 5]);
-            for (int s : el.strokes)
-                if (s >= 0 && s < fill.size())
-                    fill[s] = colour;
-            QString pic, name;
-            if (el.element.hasDigit()) {
-                for (const Radical &r : chart)
-                    if (r.key == el.element.letter && r.index == el.element.digit) {
-                        pic = radicalPicture(r, outlines);
-                        name = r.shape;
-                    }
-            } else {
-                pic = QStringLiteral("<span class='font' style='color:#888'>·</span>");
-                name = QStringLiteral("识别");
-            }
-            letters += QStringLiteral("<div class='l' style='border-bottom:4px solid %1'>%2<br>%3%4 %5</div>")
-                           .arg(colour, pic, QString(el.element.letter),
-                                el.element.hasDigit() ? QString::number(el.element.digit) : QString(), name);
-        }
-        html += QStringLiteral("<div class='card'>%1%2<div>%3 %4</div><div class='f'>%5</div></div>")
-                    .arg(svgOf(paths, fill, 120), letters, QString(h), ce.code, faults.value(h).toHtmlEscaped());
-    }
+    for (QChar h : hanzi)
+        if (table.contains(h))
+            html += hanziCard(h, table.value(h), chart, outlines, faults.value(h));
     html += QStringLiteral("</body></html>\n");
     QFile out(args.value(QStringLiteral("out")));
     if (!out.open(QIODevice::WriteOnly) || out.write(html.toUtf8()) < 0) {

@@ -149,6 +149,227 @@ QList<LetterGroup> lettersOf(const Split &s)
     return out;
 }
 
+// The 3000 most frequent hanzi, for the measure of the split in wubi-dump --summary.
+QString frequentHanzi(const QString &hanzi, const QHash<QString, qint64> &frequency)
+{
+    QList<QChar> byFreq(hanzi.cbegin(), hanzi.cend());
+    std::stable_sort(byFreq.begin(), byFreq.end(),
+                     [&](QChar a, QChar b) { return frequency.value(QString(a)) > frequency.value(QString(b)); });
+    QString frequent;
+    for (int i = 0; i < 3000 && i < byFreq.size(); ++i)
+        frequent += byFreq[i];
+    return frequent;
+}
+
+// The inputs both editions share: the hanzi, their stroke orders and outlines.
+struct SharedInputs {
+    QString hanzi;
+    QHash<QString, qint64> frequency;
+    QHash<QChar, QStringList> strokes;
+    QHash<QChar, int> outlineCount;
+    QHash<QChar, Medians> medians;
+};
+
+// Each hanzi's full code (the longest) and the length of its shortest one.
+void readCodes(EditionData &d, const QString &hanzi)
+{
+    for (QChar h : hanzi) {
+        const QStringList codes = d.ime.charCodes.value(h);
+        QString full;
+        int shortest = 99;
+        for (const QString &c : codes) {
+            if (c.size() > full.size())
+                full = c;
+            shortest = std::min<int>(shortest, int(c.size()));
+        }
+        if (full.isEmpty()) {
+            std::fprintf(stderr, "%s: no code for %s\n", qPrintable(d.name), qPrintable(QString(h)));
+            continue;
+        }
+        d.fullCode.insert(h, full);
+        d.shortest.insert(h, shortest);
+    }
+}
+
+// The chart, codes and splits of one edition (our corrections override the search), and the
+// character table built from them.
+void splitEdition(EditionData &d, const SharedInputs &in, const QElapsedTimer &clock)
+{
+    const QString charts = arg("charts");
+    QString err;
+    d.chart = readRadicalChart(charts + QStringLiteral("/radicals") + d.name + QStringLiteral(".txt"), &err);
+    if (d.chart.isEmpty())
+        qFatal("%s", qPrintable(err));
+    readCodes(d, in.hanzi);
+    const Decomposer dec(d.chart, d.ed == Edition::Wubi86);
+    for (QChar h : in.hanzi) {
+        const QString code = d.fullCode.value(h);
+        if (code.isEmpty())
+            continue;
+        d.splits.insert(h, dec.split(h, code, in.strokes.value(h), in.medians.value(h)));
+    }
+    std::fprintf(stderr, "wubigen %s: split in %lld ms\n", qPrintable(d.name), qlonglong(clock.elapsed()));
+    d.corrections = applyCorrections(d, dec, charts + QStringLiteral("/corrections") + d.name + QStringLiteral(".txt"));
+    for (QChar h : in.hanzi) {
+        const QString code = d.fullCode.value(h);
+        if (code.isEmpty())
+            continue;
+        const Split s = d.splits.value(h);
+        if (!s.ok())
+            ++d.unsplit;
+        d.charTable += h;
+        d.charTable += elementText(s, code);
+    }
+}
+
+// Words: the most frequent words of the table, coded by the word rule. Returns the number of
+// entries of each section.
+QStringList writeWords(const EditionData &d, const QHash<QString, qint64> &frequency, const QString &out)
+{
+    QString wordText;
+    QStringList counts;
+    for (const auto &sec : kl::wubi::wordSectionLayout(d.ed)) {
+        QList<QPair<QString, qint64>> cand;
+        for (const QString &w : d.ime.wordOrder) {
+            if (w.size() != sec.wordLength || !kl::isGbkEncodable(w))
+                continue;
+            if (kl::wubi::wordLettersFromCharTable(d.charTable, w).size() != 4)
+                continue;
+            cand.append({w, frequency.value(w, 0)});
+        }
+        std::stable_sort(cand.begin(), cand.end(), [&](const auto &a, const auto &b) {
+            if (a.second != b.second)
+                return a.second > b.second;
+            return d.ime.wordWeight.value(a.first) > d.ime.wordWeight.value(b.first);
+        });
+        if (cand.size() < sec.entries)
+            qFatal("%s: only %lld words of %d hanzi", qPrintable(d.name), qlonglong(cand.size()), sec.wordLength);
+        for (int i = 0; i < sec.entries; ++i)
+            wordText += cand[i].first + kl::wubi::wordLettersFromCharTable(d.charTable, cand[i].first);
+        counts << QString::number(sec.entries);
+    }
+    writeOrDie(out + '/' + kl::wubi::wordFileName(d.ed), kl::toUtf16le(wordText));
+    return counts;
+}
+
+// Single-character lessons: hanzi by the length of their shortest code, and those whose code
+// ends on an identification letter. Returns the size of each list.
+QList<qsizetype> writeLessons(const EditionData &d, const QString &hanzi, const QString &out)
+{
+    QString lists[4];
+    for (QChar h : hanzi) {
+        const int s = d.shortest.value(h, 0);
+        if (s >= 2 && s <= 4)
+            lists[s - 2] += h;
+        const Split sp = d.splits.value(h);
+        const QString code = d.fullCode.value(h);
+        const bool identLast = sp.ok() ? sp.parts.last().digit < 0 : code.size() == 3;
+        if (identLast)
+            lists[3] += h;
+    }
+    const char *names[4] = {"2j", "3j", "4j", "bu"};
+    for (int i = 0; i < 4; ++i)
+        writeOrDie(out + '/' + d.name + QLatin1String(names[i]) + QStringLiteral(".txt"), kl::toGbkLossy(lists[i]));
+    return {lists[0].size(), lists[1].size(), lists[2].size(), lists[3].size()};
+}
+
+// Element strokes: each hanzi's code elements with the outline strokes of their radicals.
+void writeElementStrokes(const EditionData &d, const QString &hanzi, const QString &frequent, const QString &out)
+{
+    QString parts = QStringLiteral("# Wubi %1: hanzi, full code, code elements with the outline strokes of their radicals\n"
+                                   "# corrections %2\n")
+                        .arg(d.name)
+                        .arg(d.corrections);
+    parts += QStringLiteral("# frequent ") + frequent + '\n';
+    for (QChar h : hanzi) {
+        const QString code = d.fullCode.value(h);
+        if (code.isEmpty())
+            continue;
+        const Split s = d.splits.value(h);
+        QList<kl::wubi::ElementStrokes> els;
+        const auto codeEls = kl::wubi::readCodeElements(elementText(s, code));
+        for (int i = 0; i < codeEls.size(); ++i)
+            els.append({codeEls[i], s.ok() ? s.parts[i].strokes : QList<int>()});
+        parts += QString(h) + '\t' + code + '\t' + kl::wubi::formatElements(els) + '\n';
+    }
+    writeOrDie(out + QStringLiteral("/wbparts") + d.name + QStringLiteral(".txt"), parts.toUtf8());
+}
+
+// Every output file of one edition, with a line of figures.
+void writeEdition(const EditionData &d, const SharedInputs &in, const QString &frequent, const QString &out)
+{
+    const QStringList counts = writeWords(d, in.frequency, out);
+    const QList<qsizetype> lists = writeLessons(d, in.hanzi, out);
+    writeElementStrokes(d, in.hanzi, frequent, out);
+    drawPictures(out, d.name, d.chart, arg("outlines"), d.ed);
+
+    QMap<QString, int> how;
+    for (const Split &s : d.splits)
+        how[s.how]++;
+    std::printf("wubi %s: %lld codes, words %s, lists %lld/%lld/%lld/%lld, corrections %d, unsplit %d",
+                qPrintable(d.name), qlonglong(d.fullCode.size()), qPrintable(counts.join('/')), qlonglong(lists[0]),
+                qlonglong(lists[1]), qlonglong(lists[2]), qlonglong(lists[3]), d.corrections, d.unsplit);
+    for (auto it = how.cbegin(); it != how.cend(); ++it)
+        std::printf(", %s %d", qPrintable(it.key()), it.value());
+    std::printf("\n");
+}
+
+// Invariants of the splits of one edition: prints the figures and adds the faulty splits to
+// faultText for review.
+void checkInvariants(const EditionData &d, const SharedInputs &in, QString &faultText)
+{
+    int identSplits = 0, identWrong = 0, strokeFaulty = 0, corrected = 0;
+    for (QChar h : in.hanzi) {
+        const QString code = d.fullCode.value(h);
+        const Split s = d.splits.value(h);
+        if (code.isEmpty() || !s.ok())
+            continue;
+        const Medians &m = in.medians[h];
+        const QStringList faults = splitFaultsOfReadings(code, lettersOf(s), kindOf(s, h), in.strokes.value(h), m,
+                                                         d.ed == Edition::Wubi86 ? SweepRule::AsTurn : SweepRule::AsWritten);
+        if (s.parts.last().digit < 0)
+            ++identSplits;
+        bool identFault = false, strokeFault = false;
+        for (const QString &f : faults)
+            (f.startsWith(QLatin1String("ident")) ? identFault : strokeFault) = true;
+        identWrong += identFault ? 1 : 0;
+        strokeFaulty += strokeFault ? 1 : 0;
+        if (!faults.isEmpty()) {
+            const bool isCorrection = s.how == QLatin1String("correction");
+            corrected += isCorrection ? 1 : 0;
+            faultText += d.name + ' ' + h + ' ' + code + (isCorrection ? QStringLiteral(" correction: ") : QStringLiteral(": "))
+                + faults.join(QStringLiteral("; ")) + '\n';
+        }
+    }
+    // A letter whose digit is not its radical's own cell would show another radical's picture.
+    QMap<QString, int> borrowed;
+    for (const Split &s : d.splits)
+        for (const Part &p : s.parts)
+            if (p.radical && p.digit != p.radical->index)
+                borrowed[QString(p.letter) + p.radical->shape]++;
+    QStringList borrowedText;
+    for (auto it = borrowed.cbegin(); it != borrowed.cend(); ++it)
+        borrowedText << it.key() + ' ' + QString::number(it.value());
+    std::printf("invariants %s: identification letters off the split %d of %d, stroke groups faulty %d, "
+                "unsplit %d, faults among corrections %d, letters drawn with another radical's picture: %s\n",
+                qPrintable(d.name), identWrong, identSplits, strokeFaulty, d.unsplit, corrected,
+                borrowedText.isEmpty() ? "none" : qPrintable(borrowedText.join(QStringLiteral(", "))));
+}
+
+// The hanzi left without a split, with their stroke orders, for the correction files.
+void writeUnsplit(const QString &path, const EditionData (&eds)[2], const SharedInputs &in)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    for (const EditionData &d : eds)
+        for (QChar h : in.hanzi)
+            if (!d.splits.value(h).ok() && d.fullCode.contains(h))
+                f.write((d.name + ' ' + QString(h) + ' ' + d.fullCode.value(h) + ' ' + in.strokes.value(h).join(',') + ' '
+                         + QString::number(in.outlineCount.value(h)) + '\n')
+                            .toUtf8());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -163,30 +384,20 @@ int main(int argc, char **argv)
     }
     QElapsedTimer clock;
     clock.start();
-    const QString hanzi = gb2312Hanzi();
-    const QString charts = arg("charts");
+    SharedInputs in;
+    in.hanzi = gb2312Hanzi();
+    arg("charts"); // needed by both editions: missing, stop before reading anything
     const QString outlines = arg("outlines");
-    const auto frequency = readWordFrequency(arg("frequency"));
-    const auto strokes = readStrokes(arg("strokes"));
-    // The 3000 most frequent hanzi, for the measure of the split in wubi-dump --summary.
-    QString frequent;
-    {
-        QList<QChar> byFreq(hanzi.cbegin(), hanzi.cend());
-        std::stable_sort(byFreq.begin(), byFreq.end(),
-                         [&](QChar a, QChar b) { return frequency.value(QString(a)) > frequency.value(QString(b)); });
-        for (int i = 0; i < 3000 && i < byFreq.size(); ++i)
-            frequent += byFreq[i];
-    }
-
-    QHash<QChar, int> outlineCount;
-    QHash<QChar, Medians> medians;
-    for (QChar h : hanzi) {
+    in.frequency = readWordFrequency(arg("frequency"));
+    in.strokes = readStrokes(arg("strokes"));
+    const QString frequent = frequentHanzi(in.hanzi, in.frequency);
+    for (QChar h : in.hanzi) {
         const Outline o = readOutline(outlines, h);
-        outlineCount.insert(h, int(o.strokes.size()));
-        medians.insert(h, o.medians);
+        in.outlineCount.insert(h, int(o.strokes.size()));
+        in.medians.insert(h, o.medians);
     }
-
     std::fprintf(stderr, "wubigen: inputs read in %lld ms\n", qlonglong(clock.elapsed()));
+
     EditionData eds[2];
     eds[0].ed = Edition::Wubi86;
     eds[0].name = QStringLiteral("86");
@@ -194,187 +405,27 @@ int main(int argc, char **argv)
     eds[1].ed = Edition::Wubi98;
     eds[1].name = QStringLiteral("98");
     eds[1].ime = readTableDump(arg("table98"));
-
-    for (EditionData &d : eds) {
-        QString err;
-        d.chart = readRadicalChart(charts + QStringLiteral("/radicals") + d.name + QStringLiteral(".txt"), &err);
-        if (d.chart.isEmpty())
-            qFatal("%s", qPrintable(err));
-        for (QChar h : hanzi) {
-            const QStringList codes = d.ime.charCodes.value(h);
-            QString full;
-            int shortest = 99;
-            for (const QString &c : codes) {
-                if (c.size() > full.size())
-                    full = c;
-                shortest = std::min<int>(shortest, int(c.size()));
-            }
-            if (full.isEmpty()) {
-                std::fprintf(stderr, "%s: no code for %s\n", qPrintable(d.name), qPrintable(QString(h)));
-                continue;
-            }
-            d.fullCode.insert(h, full);
-            d.shortest.insert(h, shortest);
-        }
-        const Decomposer dec(d.chart, d.ed == Edition::Wubi86);
-        for (QChar h : hanzi) {
-            const QString code = d.fullCode.value(h);
-            if (code.isEmpty())
-                continue;
-            QStringList variants = strokes.value(h);
-            d.splits.insert(h, dec.split(h, code, variants, medians.value(h)));
-        }
-        std::fprintf(stderr, "wubigen %s: split in %lld ms\n", qPrintable(d.name), qlonglong(clock.elapsed()));
-        d.corrections = applyCorrections(d, dec, charts + QStringLiteral("/corrections") + d.name + QStringLiteral(".txt"));
-        for (QChar h : hanzi) {
-            const QString code = d.fullCode.value(h);
-            if (code.isEmpty())
-                continue;
-            const Split s = d.splits.value(h);
-            if (!s.ok())
-                ++d.unsplit;
-            d.charTable += h;
-            d.charTable += elementText(s, code);
-        }
-    }
+    for (EditionData &d : eds)
+        splitEdition(d, in, clock);
 
     // The outputs go to the program folder.
     const QString out = args.value(QStringLiteral("out"));
     if (!out.isEmpty()) {
         QDir().mkpath(out);
         writeOrDie(out + QStringLiteral("/wbtxt.dll"), kl::wubi::buildWbtxt(eds[0].charTable, eds[1].charTable));
-        for (EditionData &d : eds) {
-            // Words: the most frequent words of the table, coded by the word rule.
-            QString wordText;
-            QStringList counts;
-            for (const auto &sec : kl::wubi::wordSectionLayout(d.ed)) {
-                QList<QPair<QString, qint64>> cand;
-                for (const QString &w : d.ime.wordOrder) {
-                    if (w.size() != sec.wordLength || !kl::isGbkEncodable(w))
-                        continue;
-                    if (kl::wubi::wordLettersFromCharTable(d.charTable, w).size() != 4)
-                        continue;
-                    cand.append({w, frequency.value(w, 0)});
-                }
-                std::stable_sort(cand.begin(), cand.end(), [&](const auto &a, const auto &b) {
-                    if (a.second != b.second)
-                        return a.second > b.second;
-                    return d.ime.wordWeight.value(a.first) > d.ime.wordWeight.value(b.first);
-                });
-                if (cand.size() < sec.entries)
-                    qFatal("%s: only %lld words of %d hanzi", qPrintable(d.name), qlonglong(cand.size()), sec.wordLength);
-                for (int i = 0; i < sec.entries; ++i)
-                    wordText += cand[i].first + kl::wubi::wordLettersFromCharTable(d.charTable, cand[i].first);
-                counts << QString::number(sec.entries);
-            }
-            writeOrDie(out + '/' + kl::wubi::wordFileName(d.ed), kl::toUtf16le(wordText));
-
-            // Single-character lessons.
-            QString lists[4];
-            for (QChar h : hanzi) {
-                const int s = d.shortest.value(h, 0);
-                if (s >= 2 && s <= 4)
-                    lists[s - 2] += h;
-                const Split sp = d.splits.value(h);
-                const QString code = d.fullCode.value(h);
-                const bool identLast = sp.ok() ? sp.parts.last().digit < 0 : code.size() == 3;
-                if (identLast)
-                    lists[3] += h;
-            }
-            const char *names[4] = {"2j", "3j", "4j", "bu"};
-            for (int i = 0; i < 4; ++i)
-                writeOrDie(out + '/' + d.name + QLatin1String(names[i]) + QStringLiteral(".txt"), kl::toGbkLossy(lists[i]));
-
-            // Element strokes.
-            QString parts = QStringLiteral("# Wubi %1: hanzi, full code, code elements with the outline strokes of their radicals\n"
-                                           "# corrections %2\n")
-                                .arg(d.name)
-                                .arg(d.corrections);
-            parts += QStringLiteral("# frequent ") + frequent + '\n';
-            for (QChar h : hanzi) {
-                const QString code = d.fullCode.value(h);
-                if (code.isEmpty())
-                    continue;
-                const Split s = d.splits.value(h);
-                QList<kl::wubi::ElementStrokes> els;
-                const auto codeEls = kl::wubi::readCodeElements(elementText(s, code));
-                for (int i = 0; i < codeEls.size(); ++i)
-                    els.append({codeEls[i], s.ok() ? s.parts[i].strokes : QList<int>()});
-                parts += QString(h) + '\t' + code + '\t' + kl::wubi::formatElements(els) + '\n';
-            }
-            writeOrDie(out + QStringLiteral("/wbparts") + d.name + QStringLiteral(".txt"), parts.toUtf8());
-
-            drawPictures(out, d.name, d.chart, outlines, d.ed);
-
-            QMap<QString, int> how;
-            for (const Split &s : d.splits)
-                how[s.how]++;
-            std::printf("wubi %s: %lld codes, words %s, lists %lld/%lld/%lld/%lld, corrections %d, unsplit %d",
-                        qPrintable(d.name), qlonglong(d.fullCode.size()), qPrintable(counts.join('/')),
-                        qlonglong(lists[0].size()), qlonglong(lists[1].size()), qlonglong(lists[2].size()),
-                        qlonglong(lists[3].size()), d.corrections, d.unsplit);
-            for (auto it = how.cbegin(); it != how.cend(); ++it)
-                std::printf(", %s %d", qPrintable(it.key()), it.value());
-            std::printf("\n");
-        }
+        for (const EditionData &d : eds)
+            writeEdition(d, in, frequent, out);
     }
-    // Invariants of the splits: the figures, and the faulty splits for review.
     QString faultText;
-    for (const EditionData &d : eds) {
-        int identSplits = 0, identWrong = 0, strokeFaulty = 0, corrected = 0;
-        for (QChar h : hanzi) {
-            const QString code = d.fullCode.value(h);
-            const Split s = d.splits.value(h);
-            if (code.isEmpty() || !s.ok())
-                continue;
-            const Medians &m = medians[h];
-            const QString types = strokeTypesFor(strokes.value(h), int(m.size()));
-            const QStringList faults = splitFaults(code, lettersOf(s), kindOf(s, h), types, m,
-                                                   d.ed == Edition::Wubi86 ? SweepRule::AsTurn : SweepRule::AsWritten);
-            if (s.parts.last().digit < 0)
-                ++identSplits;
-            bool identFault = false, strokeFault = false;
-            for (const QString &f : faults)
-                (f.startsWith(QLatin1String("ident")) ? identFault : strokeFault) = true;
-            identWrong += identFault ? 1 : 0;
-            strokeFaulty += strokeFault ? 1 : 0;
-            if (!faults.isEmpty()) {
-                const bool isCorrection = s.how == QLatin1String("correction");
-                corrected += isCorrection ? 1 : 0;
-                faultText += d.name + ' ' + h + ' ' + code + (isCorrection ? QStringLiteral(" correction: ") : QStringLiteral(": "))
-                    + faults.join(QStringLiteral("; ")) + '\n';
-            }
-        }
-        // A letter whose digit is not its radical's own cell would show another radical's picture.
-        QMap<QString, int> borrowed;
-        for (const Split &s : d.splits)
-            for (const Part &p : s.parts)
-                if (p.radical && p.digit != p.radical->index)
-                    borrowed[QString(p.letter) + p.radical->shape]++;
-        QStringList borrowedText;
-        for (auto it = borrowed.cbegin(); it != borrowed.cend(); ++it)
-            borrowedText << it.key() + ' ' + QString::number(it.value());
-        std::printf("invariants %s: identification letters off the split %d of %d, stroke groups faulty %d, "
-                    "unsplit %d, faults among corrections %d, letters drawn with another radical's picture: %s\n",
-                    qPrintable(d.name), identWrong, identSplits, strokeFaulty, d.unsplit, corrected,
-                    borrowedText.isEmpty() ? "none" : qPrintable(borrowedText.join(QStringLiteral(", "))));
-    }
+    for (const EditionData &d : eds)
+        checkInvariants(d, in, faultText);
     if (args.contains(QStringLiteral("faults"))) {
         QFile f(args.value(QStringLiteral("faults")));
         if (f.open(QIODevice::WriteOnly))
             f.write(faultText.toUtf8());
     }
-    if (args.contains(QStringLiteral("unsplit"))) {
-        QFile f(args.value(QStringLiteral("unsplit")));
-        if (f.open(QIODevice::WriteOnly)) {
-            for (const EditionData &d : eds)
-                for (QChar h : hanzi)
-                    if (!d.splits.value(h).ok() && d.fullCode.contains(h))
-                        f.write((d.name + ' ' + QString(h) + ' ' + d.fullCode.value(h) + ' ' + strokes.value(h).join(',') + ' '
-                                 + QString::number(outlineCount.value(h)) + '\n')
-                                    .toUtf8());
-        }
-    }
+    if (args.contains(QStringLiteral("unsplit")))
+        writeUnsplit(args.value(QStringLiteral("unsplit")), eds, in);
     std::printf("wubigen: %lld ms\n", qlonglong(clock.elapsed()));
     return 0;
 }

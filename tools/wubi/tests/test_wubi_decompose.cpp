@@ -139,6 +139,31 @@ TEST(WubiDecompose, HookedBarsAreToldApartByTheHook)
     }
 }
 
+// 纟 and 彑 are both written turn, turn, bar: 彑's second stroke is a bar turning down (彖 缘),
+// 纟's sweeps down to the left like its first, even where its last stroke rises little (辔).
+TEST(WubiDecompose, SilkIsToldFromSnoutByItsSecondStroke)
+{
+    const QList<Radical> chart = chartOf("x 纟 zzh\nx 彑 zhz,zzh\ny 丶 n\n");
+    const Decomposer dec(chart);
+    const QList<QPointF> sweepTurn = {{428, 847}, {456, 802}, {364, 679}, {353, 649}, {507, 644}, {542, 654}};
+    struct Case {
+        const char *what;
+        QList<QPointF> second, last;
+        const char16_t *shape;
+    };
+    const Case cases[] = {
+        {"bar turning down", {{448, 737}, {575, 746}, {621, 729}, {505, 566}}, {{193, 505}, {812, 561}}, u"彑"},
+        {"sweep turning right, rising end", {{407, 585}, {340, 470}, {330, 440}, {430, 440}}, {{129, 84}, {459, 230}}, u"纟"},
+        {"sweep turning right, flat end", {{826, 661}, {786, 557}, {703, 451}, {864, 475}}, {{629, 349}, {899, 378}}, u"纟"},
+    };
+    for (const Case &c : cases) {
+        const Split s = dec.split(QChar(u'缘'), QStringLiteral("xyy"), {QStringLiteral("zzhn")},
+                                  Medians{sweepTurn, c.second, c.last, {{700, 300}, {760, 250}}});
+        ASSERT_TRUE(s.ok()) << c.what;
+        EXPECT_EQ(s.parts[0].radical->shape, QString::fromUtf16(c.shape)) << c.what;
+    }
+}
+
 // 辶 and 廴 differ only by the dot over the left end: a dot there is 辶's (逢), not the end of the
 // radical before (卜-like, the dot by its upright).
 TEST(WubiDecompose, WalkIsToldFromStrideByItsDot)

@@ -40,6 +40,7 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
     // touching the cross under it; 可-like: a frame closed after the box it holds.
     const Medians boxOverBar = drawn({{{300, 800}, {300, 400}}, {{300, 800}, {700, 800}, {700, 400}},
                                       {{300, 600}, {700, 600}}, {{300, 400}, {700, 400}}, {{150, 200}, {850, 200}}});
+    const Medians fork = drawn({{{300, 800}, {480, 600}}, {{750, 850}, {520, 600}}, {{500, 550}, {500, 100}}});
     const Medians uprightBox = drawn({{{150, 800}, {150, 200}}, {{400, 800}, {400, 200}}, {{400, 800}, {800, 800}, {800, 200}},
                                       {{400, 500}, {800, 500}}, {{400, 200}, {800, 200}}});
     const Medians sweepOnCross = drawn({{{650, 850}, {350, 700}}, {{150, 500}, {850, 500}}, {{500, 770}, {500, 100}}});
@@ -66,6 +67,8 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
         {"box over bar", {{{0, 1, 2, 3}, q(u"日")}, {{4}, q(u"一")}}, q(u"szhhh"), boxOverBar, 'f', Layout::TopBottom},
         {"upright left of box", {{{0}, q(u"丨")}, {{1, 2, 3, 4}, q(u"日")}}, q(u"sszhh"), uprightBox, 'g', Layout::LeftRight},
         {"sweep touching cross", {{{0}, q(u"丿")}, {{1, 2}, q(u"十")}}, q(u"phs"), sweepOnCross, 'k', Layout::Other},
+        // 丫-like: the upright starts a stroke's width under the fork (its median, not its ink, is apart)
+        {"upright under a fork", {{{0, 1}, q(u"丷")}, {{2}, q(u"丨")}}, q(u"nps"), fork, 'k', Layout::Other},
         // the frame's hook is written last, but the enclosed box's bar counts
         {"frame closed last", {{{0, 4}, q(u"丁")}, {{1, 2, 3}, q(u"口")}}, q(u"hszhs"), frame, 'd', Layout::Other},
         {"half frame holding a box", {{{0, 1}, q(u"厂")}, {{2, 3, 4}, q(u"口")}}, q(u"hpszh"), halfFrame, 'd', Layout::Other},
@@ -84,6 +87,10 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
     EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"土")}, {{3, 4, 5, 6}, q(u"方")}}, q(u"hshnhzp"), SweepRule::AsWritten), QLatin1Char('p'));
     EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"工")}, {{3, 4}, q(u"力")}}, q(u"hshzp"), SweepRule::AsWritten), QLatin1Char('p'));
     EXPECT_EQ(lastStrokeOf({{{0}, q(u"丿")}, {{1, 2}, q(u"十")}, {{3, 4, 5}, q(u"辶")}}, q(u"phsnzn")), QLatin1Char('s'));
+    // 载's 车 ends on a rising bar: 86 counts its upright (falk), 98 the bar (fald).
+    const QList<RadicalStrokes> zai = {{{0, 1}, q(u"十")}, {{2, 7, 8, 9}, q(u"戈")}, {{3, 4, 5, 6}, q(u"车")}};
+    EXPECT_EQ(lastStrokeOf(zai, q(u"hshhzshznp")), QLatin1Char('s'));
+    EXPECT_EQ(lastStrokeOf(zai, q(u"hshhzshznp"), SweepRule::AsWritten), QLatin1Char('h'));
     // The code's last radical counts: 兆's 小 closes round 儿, 必's sweep comes before its last dot.
     EXPECT_EQ(lastStrokeOf({{{3, 4}, q(u"儿")}, {{0, 1, 2, 5}, q(u"小")}}, q(u"pnhzpn"), SweepRule::AsWritten), QLatin1Char('n'));
     EXPECT_EQ(lastStrokeOf({{{0, 1, 2, 4}, q(u"心")}, {{3}, q(u"丿")}}, q(u"nznpn")), QLatin1Char('p'));
@@ -120,6 +127,41 @@ TEST(WubiInvariants, StrokeGroupFaults)
     };
     for (const Case &c : cases)
         EXPECT_EQ(kinds(splitFaults(c.code, c.letters, c.kind, QString(), five)), QLatin1String(c.faults)) << c.what;
+
+    // A four-radical code passes over what a frame holds (鄙's 回: 口 inside 囗), but not strokes
+    // between the frame's head and a "tail" far off that belongs to another radical (擅's 日).
+    const QList<LetterGroup> framed = {group('a', true, {0}), group('b', true, {1}), group('c', true, {2, 3, 6}),
+                                       group('d', true, {7})};
+    const Medians closed = drawn({{{0, 900}, {100, 900}}, {{0, 800}, {100, 800}}, {{200, 700}, {200, 300}},
+                                  {{200, 700}, {600, 700}, {600, 300}}, {{300, 600}, {500, 600}}, {{300, 450}, {500, 450}},
+                                  {{200, 300}, {600, 300}}, {{700, 200}, {900, 200}}});
+    Medians farTail = closed;
+    farTail[6] = {{200, 100}, {600, 100}};
+    Medians strayInside = closed;
+    strayInside[5] = {{300, 450}, {800, 450}};
+    EXPECT_EQ(kinds(splitFaults(q(u"abcd"), framed, SplitKind::Radicals, QString(), closed)), QString());
+    EXPECT_EQ(kinds(splitFaults(q(u"abcd"), framed, SplitKind::Radicals, QString(), farTail)), QStringLiteral("uncovered"));
+    EXPECT_EQ(kinds(splitFaults(q(u"abcd"), framed, SplitKind::Radicals, QString(), strayInside)), QStringLiteral("uncovered"));
+
+    // The identification letter holds when one of the stroke readings of the outline's length
+    // gives it (旦-like, whose last bar one variant misreads as an upright); a reading of another
+    // length counts for nothing.
+    const Medians boxOverBar = drawn({{{300, 800}, {300, 400}}, {{300, 800}, {700, 800}, {700, 400}},
+                                      {{300, 600}, {700, 600}}, {{300, 400}, {700, 400}}, {{150, 200}, {850, 200}}});
+    LetterGroup box = group('j', true, {0, 1, 2, 3}), bar = group('g', true, {4});
+    box.shape = q(u"日");
+    bar.shape = q(u"一");
+    const QList<LetterGroup> dan = {box, bar, group('f', false, {})};
+    struct Reading {
+        QStringList variants;
+        const char *faults;
+    };
+    const Reading readings[] = {{{q(u"szhhh")}, ""}, {{q(u"szhhs")}, "ident"}, {{q(u"szhhh"), q(u"szhhs")}, ""},
+                                {{q(u"szhhs"), q(u"szhhh")}, ""}, {{q(u"szhhs"), q(u"szhh")}, "ident"}};
+    for (const Reading &r : readings)
+        EXPECT_EQ(kinds(splitFaultsOfReadings(q(u"jgf"), dan, SplitKind::Radicals, r.variants, boxOverBar)),
+                  QLatin1String(r.faults))
+            << qPrintable(r.variants.join(','));
 }
 
 // Every hanzi of both editions as generated: faults only where a correction or the open list
@@ -185,7 +227,7 @@ TEST(WubiInvariants, AllHanziOfBothEditions)
             if (!anyStrokes)
                 faults << QStringLiteral("unsplit");
             else if (o.valid())
-                faults = splitFaults(ce.code, letters, kind, strokeTypesFor(strokes.value(h), int(o.medians.size())), o.medians,
+                faults = splitFaultsOfReadings(ce.code, letters, kind, strokes.value(h), o.medians,
                                      ed == QLatin1String("86") ? SweepRule::AsTurn : SweepRule::AsWritten);
             if (corrected.contains(h))
                 continue;
