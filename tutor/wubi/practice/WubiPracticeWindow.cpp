@@ -227,15 +227,15 @@ void WubiPracticeWindow::buildControls()
     check1_ = makeCheck("Check1", QStringLiteral("教学提示[F1]"), 8160, 1455);
     check3_ = makeCheck("Check3", QStringLiteral("随机"), 9600, 735);
     connect(check1_, &QCheckBox::clicked, this, [this](bool on) {
-        engine_->check1Clicked(on);
+        engine_->setTeachingHints(on);
         afterEvent();
     });
     connect(check2_, &QCheckBox::clicked, this, [this](bool on) {
-        engine_->check2Clicked(on);
+        engine_->setHollowChosen(on);
         afterEvent();
     });
     connect(check3_, &QCheckBox::clicked, this, [this](bool on) {
-        engine_->check3Clicked(on);
+        engine_->setRandomOrder(on);
         afterEvent();
     });
 
@@ -325,14 +325,14 @@ void WubiPracticeWindow::sync()
     }
 
     const HintView &h = e.hint();
-    label7_->setText(h.label7);
+    label7_->setText(h.ruleLine);
     label7_->adjustSize();
-    label7_->setVisible(h.label7Visible);
-    label5_->setText(h.label5);
+    label7_->setVisible(h.ruleLineVisible);
+    label5_->setText(h.hintLine);
     label5_->adjustSize();
-    label5_->setVisible(h.label5Visible);
+    label5_->setVisible(h.hintLineVisible);
     label6_->adjustSize();
-    label6_->setVisible(h.label6Visible);
+    label6_->setVisible(h.splitCaptionVisible);
     for (int i = 0; i < 4; ++i) {
         QLabel *icon = icons_[static_cast<size_t>(i)];
         const int cell = h.icons[static_cast<size_t>(i)];
@@ -343,10 +343,10 @@ void WubiPracticeWindow::sync()
         icon->setVisible(cell >= 0);
     }
 
-    for (auto [box, on] : {std::pair{check1_, e.check1()}, std::pair{check2_, e.check2()}, std::pair{check3_, e.check3()}})
+    for (auto [box, on] : {std::pair{check1_, e.teachingHints()}, std::pair{check2_, e.hollowChosen()}, std::pair{check3_, e.randomOrder()}})
         if (box->isChecked() != on)
             box->setChecked(on);
-    check2_->setVisible(e.check2Visible());
+    check2_->setVisible(e.hollowChoiceVisible());
 
     if (text1_->text() != e.answerText()) {
         const QSignalBlocker block(text1_);
@@ -360,16 +360,16 @@ bool WubiPracticeWindow::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == text1_ && ev->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(ev);
-        int code = 0;
-        if (k->key() == Qt::Key_F1)
-            code = 112;
-        else if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            code = k->key(); // the same codes as the key-down handler knows (65 = A)
-        if (code && engine_->keyDown(code)) {
-            afterEvent();
-            return true;
+        bool used = false;
+        if (k->key() == Qt::Key_F1) {
+            engine_->showAnswerHint();
+            used = true;
+        } else if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            used = engine_->letterKeyDown(static_cast<char>('A' + (k->key() - Qt::Key_A)));
         }
-        return false;
+        if (used)
+            afterEvent();
+        return used;
     }
     if (obj == picture1_ && ev->type() == QEvent::MouseMove) {
         engine_->tabBarHovered();

@@ -99,16 +99,16 @@ RadicalHintWindow *RadicalHintWindow::loaded()
     return g_loaded;
 }
 
-RadicalHintWindow *RadicalHintWindow::instance(QWidget *articleWindow)
+RadicalHintWindow *RadicalHintWindow::instance(RadicalHintSource *source)
 {
     if (!g_loaded)
-        new RadicalHintWindow(articleWindow);
+        new RadicalHintWindow(source);
     return g_loaded;
 }
 
-RadicalHintWindow::RadicalHintWindow(QWidget *articleWindow)
+RadicalHintWindow::RadicalHintWindow(RadicalHintSource *source)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      article_(articleWindow)
+      source_(source)
 {
     g_loaded = this;
     setObjectName(QStringLiteral("Form9"));
@@ -238,17 +238,11 @@ void RadicalHintWindow::showAndActivate()
     setFocus();
 }
 
-QLabel *RadicalHintWindow::articleLabel(const QString &name) const
-{
-    return article_ ? article_->findChild<QLabel *>(name) : nullptr;
-}
-
 void RadicalHintWindow::activated()
 {
     label2_->show();
     label4_->show();
-    const QLabel *hint = articleLabel(QStringLiteral("Label16"));
-    const QString T = hint ? hint->text() : QString();
+    const QString T = source_ ? source_->radicalHintText() : QString();
     label1_->setText(T);
     label1_->adjustSize();
     const radicalhint::Explanation x = radicalhint::explain(T, charTable_, edition_);
@@ -257,7 +251,7 @@ void RadicalHintWindow::activated()
         label2_->adjustSize();
     }
     const QPixmap &sheet = sheets_[edition_ == wubi::Edition::Wubi98 ? 1 : 0];
-    for (const hints::PictureSlot &p : x.icons) {
+    for (const wubi::PictureSlot &p : x.icons) {
         if (p.cell < 0 || sheet.isNull())
             continue; // no picture for that key; the slot stays as it was
         QLabel *im = image2_[static_cast<size_t>(p.slot)];
@@ -276,9 +270,9 @@ void RadicalHintWindow::deactivated()
         showMark(i, QString());
         timers_[static_cast<size_t>(i)]->stop();
         toggles_[static_cast<size_t>(i)] = 0;
-        if (QLabel *l = articleLabel(QStringLiteral("Label1_%1").arg(i)))
-            l->clear();
     }
+    if (source_)
+        source_->clearRadicalHintMarks();
     for (QLabel *im : image2_)
         im->hide();
 }
@@ -294,8 +288,7 @@ void RadicalHintWindow::markTick(int i)
         toggle = 0;
         return;
     }
-    const QLabel *src = articleLabel(QStringLiteral("Label1_%1").arg(i));
-    showMark(i, src ? src->text() : QString());
+    showMark(i, source_ ? source_->radicalHintMarks(i) : QString());
     mark->raise();
     toggle = radicalhint::toggleValue(settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wbtxit"), QStringLiteral("0")));
 }
