@@ -110,7 +110,16 @@ WubiPracticeWindow::~WubiPracticeWindow() = default;
 void WubiPracticeWindow::buildControls()
 {
     QWidget *panel = this->panel();
+    // Created in this order, as later controls lie over earlier ones.
+    buildTabBar(panel);
+    buildStripAndHintLine(panel);
+    buildChoicesAndButtons();
+    buildAnswerBox(panel);
+    buildKeyboardAndPager(panel);
+}
 
+void WubiPracticeWindow::buildTabBar(QWidget *panel)
+{
     // Tab bar with its ring, tabs, sub-option bars and markers.
     auto *bar = new PixmapBox(panel);
     picture1_ = bar;
@@ -138,45 +147,54 @@ void WubiPracticeWindow::buildControls()
         tabs_[static_cast<size_t>(i)] = l;
     }
 
-    for (int b = 0; b < 4; ++b) {
-        auto *box = new QWidget(bar);
-        box->setObjectName(QStringLiteral("Picture2_%1").arg(b));
-        box->setGeometry(pxRect(kBarLeft[static_cast<size_t>(b)], 1260, kBarWidth[static_cast<size_t>(b)], 360));
-        box->setAutoFillBackground(true);
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        box->setPalette(pal);
-        auto *group = new QButtonGroup(box);
-        const QStringList caps = optionCaptions(b);
-        const int step = b == 3 ? 930 : kBarWidth[static_cast<size_t>(b)] / static_cast<int>(caps.size());
-        for (int i = 0; i < caps.size(); ++i) {
-            const int left = b == 3 && i == 3 ? 3120 : i * step;
-            auto *o = new QRadioButton(caps[i], box);
-            o->setObjectName(QStringLiteral("Option%1_%2").arg(b + 1).arg(i));
-            o->setFont(uiFont(12));
-            o->setCursor(Qt::PointingHandCursor);
-            o->setStyleSheet(QStringLiteral("QRadioButton { color: #d00000; background: white; }"));
-            // "多字词" lies past the end of its bar, as designed: never seen, never chosen.
-            o->setGeometry(px(left) + 2, 2, px(step) - 2, px(360) - 4);
-            group->addButton(o, i);
-            options_[static_cast<size_t>(b)].append(o);
-            connect(o, &QRadioButton::clicked, this, [this, b, i] {
-                engine_->optionClicked(b, i);
-                afterEvent();
-            });
-        }
-        bars_[static_cast<size_t>(b)] = box;
+    for (int b = 0; b < 4; ++b)
+        buildOptionBar(bar, b);
+}
 
-        auto *m = new QLabel(bar);
-        m->setObjectName(QStringLiteral("Label2_%1").arg(b));
-        m->setGeometry(pxRect(kMarkerLeft[static_cast<size_t>(b)], 1170, 60, 210));
-        m->setAutoFillBackground(true);
-        QPalette mp = m->palette();
-        mp.setColor(QPalette::Window, art::kGold);
-        m->setPalette(mp);
-        markers_[static_cast<size_t>(b)] = m;
+// Sub-option bar b (groups 2 … 5) and its gold marker.
+void WubiPracticeWindow::buildOptionBar(QWidget *bar, int b)
+{
+    auto *box = new QWidget(bar);
+    box->setObjectName(QStringLiteral("Picture2_%1").arg(b));
+    box->setGeometry(pxRect(kBarLeft[static_cast<size_t>(b)], 1260, kBarWidth[static_cast<size_t>(b)], 360));
+    box->setAutoFillBackground(true);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    box->setPalette(pal);
+    auto *group = new QButtonGroup(box);
+    const QStringList caps = optionCaptions(b);
+    const int step = b == 3 ? 930 : kBarWidth[static_cast<size_t>(b)] / static_cast<int>(caps.size());
+    for (int i = 0; i < caps.size(); ++i) {
+        const int left = b == 3 && i == 3 ? 3120 : i * step;
+        auto *o = new QRadioButton(caps[i], box);
+        o->setObjectName(QStringLiteral("Option%1_%2").arg(b + 1).arg(i));
+        o->setFont(uiFont(12));
+        o->setCursor(Qt::PointingHandCursor);
+        o->setStyleSheet(QStringLiteral("QRadioButton { color: #d00000; background: white; }"));
+        // "多字词" lies past the end of its bar, as designed: never seen, never chosen.
+        o->setGeometry(px(left) + 2, 2, px(step) - 2, px(360) - 4);
+        group->addButton(o, i);
+        options_[static_cast<size_t>(b)].append(o);
+        connect(o, &QRadioButton::clicked, this, [this, b, i] {
+            engine_->optionClicked(b, i);
+            afterEvent();
+        });
     }
+    bars_[static_cast<size_t>(b)] = box;
 
+    auto *m = new QLabel(bar);
+    m->setObjectName(QStringLiteral("Label2_%1").arg(b));
+    m->setGeometry(pxRect(kMarkerLeft[static_cast<size_t>(b)], 1170, 60, 210));
+    m->setAutoFillBackground(true);
+    QPalette mp = m->palette();
+    mp.setColor(QPalette::Window, art::kGold);
+    m->setPalette(mp);
+    markers_[static_cast<size_t>(b)] = m;
+}
+
+// The method or rule line, the practice strip, and the hint line with its radical icons.
+void WubiPracticeWindow::buildStripAndHintLine(QWidget *panel)
+{
     label7_ = new QLabel(panel);
     label7_->setObjectName(QStringLiteral("Label7"));
     label7_->move(px(585), px(1920) - 4);
@@ -214,7 +232,11 @@ void WubiPracticeWindow::buildControls()
         icon->hide();
         icons_[static_cast<size_t>(i)] = icon;
     }
+}
 
+// The check boxes and buttons on the hint line.
+void WubiPracticeWindow::buildChoicesAndButtons()
+{
     auto makeCheck = [&](const char *name, const QString &text, int x, int w) {
         auto *c = new QCheckBox(text, picture6_);
         c->setObjectName(QString::fromLatin1(name));
@@ -259,7 +281,10 @@ void WubiPracticeWindow::buildControls()
         engine_->showAnswerHint();
         afterEvent();
     });
+}
 
+void WubiPracticeWindow::buildAnswerBox(QWidget *panel)
+{
     text1_ = new QLineEdit(panel);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setGeometry(pxRect(5280, 3900, 1935, 495));
@@ -281,7 +306,11 @@ void WubiPracticeWindow::buildControls()
     auto *mark = new WubiStatusMark(text1_->parentWidget());
     mark->move(text1_->geometry().right() + 4, text1_->geometry().top());
     mark->raise();
+}
 
+// The keyboard picture and the strip pager's timer.
+void WubiPracticeWindow::buildKeyboardAndPager(QWidget *panel)
+{
     picture7_ = new KeyboardPicture(panel);
     picture7_->setObjectName(QStringLiteral("Picture7"));
     picture7_->setGeometry(pxRect(555, 4440, 11160, 3690));

@@ -119,8 +119,18 @@ RadicalHintWindow::RadicalHintWindow(RadicalHintSource *source)
     pal.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xC0));
     setPalette(pal);
     setFocusPolicy(Qt::StrongFocus);
-    const QString hei = heiFamily();
 
+    const QString hei = heiFamily();
+    buildCodeAndClose(hei);
+    buildRuleLines();
+    buildChart(hei);
+    loadTables();
+    placeChart();
+}
+
+// The looked-up code in large type and the close button.
+void RadicalHintWindow::buildCodeAndClose(const QString &hei)
+{
     label1_ = new QLabel(this);
     label1_->setObjectName(QStringLiteral("Label1"));
     QFont big(hei);
@@ -137,7 +147,11 @@ RadicalHintWindow::RadicalHintWindow(RadicalHintSource *source)
     bf.setPointSizeF(10.5);
     command1_->setFont(bf);
     connect(command1_, &QPushButton::clicked, this, &QWidget::hide);
+}
 
+// "字根拆分：" with the four radical icons, and the rule line under them.
+void RadicalHintWindow::buildRuleLines()
+{
     QFont small(QStringLiteral("WenQuanYi Micro Hei"));
     small.setPointSizeF(10.5);
     label4_ = new QLabel(QStringLiteral("字根拆分："), this);
@@ -162,7 +176,11 @@ RadicalHintWindow::RadicalHintWindow(RadicalHintSource *source)
     label2_->adjustSize();
     label2_->move(px(1080), px(2400) + 2);
     label2_->hide();
+}
 
+// The separator line, the keyboard radical chart and a mark with its blink timer on each key.
+void RadicalHintWindow::buildChart(const QString &hei)
+{
     auto *line6 = new QFrame(this);
     line6->setObjectName(QStringLiteral("Line6"));
     line6->setFrameShape(QFrame::HLine);
@@ -191,14 +209,16 @@ RadicalHintWindow::RadicalHintWindow(RadicalHintSource *source)
         connect(t, &QTimer::timeout, this, [this, i] { markTick(i); });
         timers_[static_cast<size_t>(i)] = t;
     }
+}
 
-    // Load: the character table and the chart of the edition, the two icon sheets.
+// The character table and the chart of the edition, the two icon sheets.
+void RadicalHintWindow::loadTables()
+{
     edition_ = radicalhint::editionOf(settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("0")));
     if (edition_)
         charTable_ = wubi::loadCharCodeTable(*edition_);
     for (int e = 0; e < 2; ++e)
         sheets_[e].load(programFile(wubi::radicalIconFileName(e == 0 ? wubi::Edition::Wubi86 : wubi::Edition::Wubi98)));
-    placeChart();
 }
 
 RadicalHintWindow::~RadicalHintWindow()

@@ -49,6 +49,10 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void buildCodeAndClose(const QString &hei);
+    void buildRuleLines();
+    void buildChart(const QString &hei);
+    void loadTables();
     void placeWindow();
     void placeChart();
     void showMark(int i, const QString &text);
