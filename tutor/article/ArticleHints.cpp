@@ -50,7 +50,7 @@ ArticleHints::ArticleHints(ArticleWindow &window, const std::array<QLabel *, Art
 ArticleHints::~ArticleHints()
 {
 #ifdef KL_HAVE_FORM9
-    // the keyboard window reads this window's labels: it goes with it
+    // the keyboard window takes its hand-over from here: it goes with it
     delete RadicalHintWindow::loaded();
 #endif
 }
@@ -373,7 +373,7 @@ void ArticleHints::setMarkers(const QString &hintText)
         QLabel *l = label1_[static_cast<size_t>(i)];
         l->setText(l->text() + m.marks[static_cast<size_t>(i)]);
 #ifdef KL_HAVE_FORM9
-        RadicalHintWindow::instance(&w_)->enableMarkTimer(i);
+        RadicalHintWindow::instance(this)->enableMarkTimer(i);
 #endif
     }
 }
@@ -381,8 +381,24 @@ void ArticleHints::setMarkers(const QString &hintText)
 void ArticleHints::showRadicalHints()
 {
 #ifdef KL_HAVE_FORM9
-    RadicalHintWindow::instance(&w_)->showAndActivate();
+    RadicalHintWindow::instance(this)->showAndActivate();
 #endif
+}
+
+QString ArticleHints::radicalHintText() const
+{
+    return label16_->text();
+}
+
+QString ArticleHints::radicalHintMarks(int i) const
+{
+    return i >= 0 && i < hints::kMarkerKeys ? label1_[static_cast<size_t>(i)]->text() : QString();
+}
+
+void ArticleHints::clearRadicalHintMarks()
+{
+    for (QLabel *l : label1_)
+        l->clear();
 }
 
 void ArticleHints::f2()
@@ -433,7 +449,7 @@ void ArticleHints::showRule()
         return;
     if (!check1_->isChecked() || iconSheet_.isNull())
         return;
-    for (const hints::PictureSlot &p : hints::radicalPictures(d.radicalCode, tables_.edition)) {
+    for (const wubi::PictureSlot &p : wubi::radicalPictures(d.radicalCode, tables_.edition)) {
         if (p.cell < 0)
             continue; // a key without an identification picture
         QLabel *im = image4_[static_cast<size_t>(p.slot)];

@@ -5,6 +5,7 @@
 #include "ArticleJudge.h"
 #include "CodeHints.h"
 #include "Explosion.h"
+#include "RadicalHintSource.h"
 
 #include <QObject>
 #include <QPixmap>
@@ -27,7 +28,8 @@ namespace hints {
 class ExplosionSprite;
 }
 
-class ArticleHints : public QObject {
+// The hint box and the key markers are the radical hint window's hand-over.
+class ArticleHints : public QObject, public RadicalHintSource {
     Q_OBJECT
 public:
     ArticleHints(ArticleWindow &window, const std::array<QLabel *, ArticleJudge::kCells> &cells);
@@ -68,6 +70,10 @@ public:
     QString wordEntry(const QString &w) const { return hints::wordEntry(tables_, w); }
     const QString &expectedText() const { return expected_; }
     const hints::ExplosionSlots &explosion() const { return explosion_; }
+
+    QString radicalHintText() const override;
+    QString radicalHintMarks(int i) const override;
+    void clearRadicalHintMarks() override;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override;

@@ -487,19 +487,18 @@ TEST_F(ArticleHintsUi, ListeningToTheArticleReadsThePageAndLeavesListenAndType)
     check(*w, "Check3")->setChecked(false);
 }
 
-TEST_F(ArticleHintsUi, KeyboardWindowExplainsWordsAndIdentificationLetters)
+// The hand-over is what the hint box and the key markers hold.
+TEST_F(ArticleHintsUi, HintBoxAndMarkersAreTheKeyboardWindowHandOver)
 {
+    setBook(QStringLiteral("林中"));
     auto w = open();
-    RadicalHintWindow *f9 = RadicalHintWindow::instance(w.get());
-    auto *l16 = w->findChild<QLabel *>("Label16");
-    l16->setText(QStringLiteral("中华人民khwn"));
-    f9->activated();
-    EXPECT_EQ(text(*f9, "Label2"), QStringLiteral("编码规则：四字词＝【一字首字根】+【二字首字根】+【三字首字根】+【四字首字根】"));
-    EXPECT_EQ(text(*f9, "Label1"), QStringLiteral("中华人民khwn"));
-    f9->deactivated();
-    l16->setText(QStringLiteral("码dcg"));
-    f9->activated();
-    EXPECT_EQ(text(*f9, "Label2"), QStringLiteral("编码规则：三级普通字 ＝【第一字根】＋【第二字根】＋【末笔识别码】＋空格"));
-    EXPECT_EQ(f9->windowTitle(), QStringLiteral("Keyloom（字根提示）："));
-    EXPECT_EQ(f9->findChild<QPushButton *>("Command1")->text(), QStringLiteral("关　闭"));
+    RadicalHintSource &src = w->hints();
+    EXPECT_EQ(src.radicalHintText(), QStringLiteral("林ssy"));
+    release(*w, Qt::Key_F2);
+    EXPECT_EQ(src.radicalHintMarks(18), QStringLiteral("①②"));
+    EXPECT_EQ(src.radicalHintMarks(24), QStringLiteral("③"));
+    EXPECT_EQ(src.radicalHintMarks(radicalhint::kMarks), QString());
+    src.clearRadicalHintMarks();
+    EXPECT_EQ(text(*w, "Label1_18"), QString());
+    EXPECT_EQ(text(*w, "Label1_24"), QString());
 }

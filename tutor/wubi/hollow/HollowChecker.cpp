@@ -173,7 +173,7 @@ void HollowChecker::complete(LessonEngine &engine)
     }
     const int width = L ? L + 1 : 2;
     engine.advance(width, width * kCellPx);
-    if (engine.check1())
+    if (engine.teachingHints())
         engine.showAnswerHint();
     engine.playSound(kRightSound);
     engine.enablePager();

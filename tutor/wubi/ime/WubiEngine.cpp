@@ -144,49 +144,37 @@ Outcome WubiEngine::press(Key key, char ch)
     }
     case Key::PageUp:
     case Key::PageDown:
-        break;
+        return turnPage(key == Key::PageUp);
     case Key::Other:
         return {busy, {}}; // while a code is typed, keys that would move the caret do nothing
     case Key::Char:
-        break;
     case Key::ShiftAlone:
         break;
     }
+    return typeChar(ch);
+}
 
-    const bool pageUp = key == Key::PageUp || (key == Key::Char && ch == '-');
-    const bool pageDown = key == Key::PageDown || (key == Key::Char && ch == '=');
-    if (pageUp || pageDown) {
-        if (!busy)
-            return {};
-        if (pageUp && page_ > 0) {
-            --page_;
-            refresh();
-        } else if (pageDown && more_) {
-            ++page_;
-            refresh();
-        }
-        return {true, {}};
-    }
-
-    if (ch >= 'a' && ch <= 'z') { // z stands for any letter
-        if (code_.size() >= size_t(kMaxCode)) {
-            // A full code without candidates can only be mended by Backspace; a further letter
-            // drops it and starts a new code, or a fast run of codes after one slip would all
-            // be swallowed.
-            Outcome o = candidates_.empty() ? Outcome{true, {}} : commitCandidate(0);
-            code_ = std::string(1, ch);
-            page_ = 0;
-            refresh();
-            return o;
-        }
-        code_.push_back(ch);
-        page_ = 0;
+Outcome WubiEngine::turnPage(bool back)
+{
+    if (!composing())
+        return {};
+    if (back && page_ > 0) {
+        --page_;
         refresh();
-        if (code_.size() == size_t(kMaxCode) && code_.find('z') == std::string::npos
-            && candidates_.size() == 1 && !more_)
-            return commitCandidate(0);
-        return {true, {}};
+    } else if (!back && more_) {
+        ++page_;
+        refresh();
     }
+    return {true, {}};
+}
+
+Outcome WubiEngine::typeChar(char ch)
+{
+    if (ch == '-' || ch == '=')
+        return turnPage(ch == '-');
+    if (ch >= 'a' && ch <= 'z')
+        return typeLetter(ch);
+    const bool busy = composing();
     if (ch >= '0' && ch <= '9') {
         if (!busy)
             return {};
@@ -197,7 +185,7 @@ Outcome WubiEngine::press(Key key, char ch)
         // without candidates is dropped.
         if (busy && candidates_.empty()) {
             clear();
-            return press(key, ch);
+            return typeChar(ch);
         }
         QString text = fullWidth(ch);
         if (!busy)
@@ -205,6 +193,28 @@ Outcome WubiEngine::press(Key key, char ch)
         return commitCandidate(0, text.isEmpty() ? QString(QLatin1Char(ch)) : text);
     }
     return {busy, {}};
+}
+
+Outcome WubiEngine::typeLetter(char ch)
+{
+    // z stands for any letter
+    if (code_.size() >= size_t(kMaxCode)) {
+        // A full code without candidates can only be mended by Backspace; a further letter
+        // drops it and starts a new code, or a fast run of codes after one slip would all
+        // be swallowed.
+        Outcome o = candidates_.empty() ? Outcome{true, {}} : commitCandidate(0);
+        code_ = std::string(1, ch);
+        page_ = 0;
+        refresh();
+        return o;
+    }
+    code_.push_back(ch);
+    page_ = 0;
+    refresh();
+    if (code_.size() == size_t(kMaxCode) && code_.find('z') == std::string::npos
+        && candidates_.size() == 1 && !more_)
+        return commitCandidate(0);
+    return {true, {}};
 }
 
 } // namespace kl::wbime

@@ -67,6 +67,10 @@ public:
 
 private:
     void refresh();
+    // Steps of press(): a page back or on, a printable character, a code letter.
+    Outcome turnPage(bool back);
+    Outcome typeChar(char ch);
+    Outcome typeLetter(char ch);
     Outcome commitCandidate(int indexOnPage, const QString &after = {});
 
     std::shared_ptr<const WubiTable> table_;

@@ -229,80 +229,86 @@ Candidate WubiTable::candidate(uint32_t index, std::string_view typed) const
     return c;
 }
 
-bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t> &out, const Filter &filter) const
+std::optional<WubiTable::CodePattern> WubiTable::parsePattern(std::string_view code)
 {
-    out.clear();
     if (code.empty() || code.size() > size_t(kMaxCode))
-        return false;
+        return std::nullopt;
     // The letters before the first wildcard give the range; the rest is matched by a mask.
-    uint32_t pattern = 0, mask = 0;
-    size_t fixed = code.size();
+    CodePattern p;
+    p.fixed = code.size();
     for (size_t i = 0; i < code.size(); ++i) {
         const char c = code[i];
         if (c == 'z') {
-            fixed = std::min(fixed, i);
+            p.fixed = std::min(p.fixed, i);
             continue;
         }
         if (c < 'a' || c > 'y')
-            return false;
-        pattern |= uint32_t(c - 'a' + 1) << shiftOf(int(i));
-        mask |= 31u << shiftOf(int(i));
+            return std::nullopt;
+        p.pattern |= uint32_t(c - 'a' + 1) << shiftOf(int(i));
+        p.mask |= 31u << shiftOf(int(i));
     }
-    if (limit == 0)
-        return true;
-    const int typed = int(code.size());
+    p.typed = int(code.size());
+    p.wild = p.fixed < code.size();
     // Codes longer than the typed one have a letter in the field after it.
-    const uint32_t beyond = typed < kMaxCode ? (1u << shiftOf(typed - 1)) - 1 : 0;
-    const uint32_t lastField = 31u << shiftOf(typed - 1); // empty in shorter codes
-    uint32_t lo = 0, hi = uint32_t(count_);
-    if (fixed > 0) {
-        const uint32_t prefixMask = ~0u << shiftOf(int(fixed) - 1);
-        const uint32_t first = pattern & prefixMask;
-        const uint32_t past = first + (1u << shiftOf(int(fixed) - 1));
-        const Entry *end = entries_ + count_;
-        auto below = [](const Entry &e, uint32_t c) { return e.code < c; };
-        const Entry *from = std::lower_bound(entries_, end, first, below);
-        lo = uint32_t(from - entries_);
-        hi = uint32_t(std::lower_bound(from, end, past, below) - entries_);
-    }
+    p.beyond = p.typed < kMaxCode ? (1u << shiftOf(p.typed - 1)) - 1 : 0;
+    p.lastField = 31u << shiftOf(p.typed - 1); // empty in shorter codes
+    return p;
+}
 
-    // Whether an entry may not be added: left out by the filter, or its text is already there.
-    auto skip = [&](uint32_t i) {
-        if (!filter.fullSet && (entries_[i].full & kOutsideGb2312))
+std::pair<uint32_t, uint32_t> WubiTable::rangeOf(const CodePattern &p) const
+{
+    if (p.fixed == 0)
+        return {0, uint32_t(count_)};
+    const uint32_t prefixMask = ~0u << shiftOf(int(p.fixed) - 1);
+    const uint32_t first = p.pattern & prefixMask;
+    const uint32_t past = first + (1u << shiftOf(int(p.fixed) - 1));
+    const Entry *end = entries_ + count_;
+    auto below = [](const Entry &e, uint32_t c) { return e.code < c; };
+    const Entry *from = std::lower_bound(entries_, end, first, below);
+    return {uint32_t(from - entries_), uint32_t(std::lower_bound(from, end, past, below) - entries_)};
+}
+
+bool WubiTable::leftOut(uint32_t i, const std::vector<uint32_t> &out, const Filter &filter) const
+{
+    if (!filter.fullSet && (entries_[i].full & kOutsideGb2312))
+        return true;
+    const uint32_t t = entries_[i].text;
+    for (uint32_t j : out)
+        if (entries_[j].text == t)
             return true;
-        const uint32_t t = entries_[i].text;
-        for (uint32_t j : out)
-            if (entries_[j].text == t)
-                return true;
-        return filter.drawable && !(*filter.drawable)(*this, i);
-    };
-    const bool wild = fixed < code.size();
+    return filter.drawable && !(*filter.drawable)(*this, i);
+}
 
-    // Exact codes. Without a wildcard they lie together and already in candidate order.
+void WubiTable::addExact(const CodePattern &p, uint32_t lo, uint32_t hi, size_t limit, std::vector<uint32_t> &out,
+                         const Filter &filter) const
+{
+    // Without a wildcard the exact codes lie together and already in candidate order.
     std::vector<uint32_t> exact;
     for (uint32_t i = lo; i < hi; ++i) {
         const uint32_t c = entries_[i].code;
-        if ((c & mask) == pattern && (c & beyond) == 0 && (c & lastField) != 0)
+        if ((c & p.mask) == p.pattern && (c & p.beyond) == 0 && (c & p.lastField) != 0)
             exact.push_back(i);
-        else if (!wild && c > pattern)
+        else if (!p.wild && c > p.pattern)
             break;
     }
-    if (wild) {
+    if (p.wild) {
         std::stable_sort(exact.begin(), exact.end(), [this](uint32_t a, uint32_t b) {
             return entries_[a].weight > entries_[b].weight;
         });
     }
     for (uint32_t i : exact) {
         if (out.size() >= limit)
-            return true;
-        if (!skip(i))
+            return;
+        if (!leftOut(i, out, filter))
             out.push_back(i);
     }
-    if (typed >= kMaxCode || out.size() >= limit)
-        return true;
+}
 
-    // Longer codes: keep the `want` heaviest in a small heap while scanning, and ask for more
-    // when repeated texts leave the page short.
+void WubiTable::addLonger(const CodePattern &p, uint32_t lo, uint32_t hi, size_t limit, std::vector<uint32_t> &out,
+                          const Filter &filter) const
+{
+    // Keep the `want` heaviest in a small heap while scanning, and ask for more when repeated
+    // texts leave the page short.
     for (size_t want = (limit - out.size()) * 2 + 4;; want *= 2) {
         auto heavier = [this](uint32_t a, uint32_t b) {
             const uint32_t wa = entries_[a].weight, wb = entries_[b].weight;
@@ -313,7 +319,7 @@ bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t
         size_t matching = 0;
         for (uint32_t i = lo; i < hi; ++i) {
             const uint32_t c = entries_[i].code;
-            if ((c & mask) != pattern || (c & beyond) == 0)
+            if ((c & p.mask) != p.pattern || (c & p.beyond) == 0)
                 continue;
             ++matching;
             if (heap.size() < want) {
@@ -330,13 +336,28 @@ bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t
         for (uint32_t i : heap) {
             if (out.size() >= limit)
                 break;
-            if (!skip(i))
+            if (!leftOut(i, out, filter))
                 out.push_back(i);
         }
         if (out.size() >= limit || matching <= want)
-            return true;
+            return;
         out.resize(before); // not enough after removing repeats: take a larger batch
     }
+}
+
+bool WubiTable::lookup(std::string_view code, size_t limit, std::vector<uint32_t> &out, const Filter &filter) const
+{
+    out.clear();
+    const std::optional<CodePattern> p = parsePattern(code);
+    if (!p)
+        return false;
+    if (limit == 0)
+        return true;
+    const auto [lo, hi] = rangeOf(*p);
+    addExact(*p, lo, hi, limit, out, filter);
+    if (p->typed < kMaxCode && out.size() < limit)
+        addLonger(*p, lo, hi, limit, out, filter);
+    return true;
 }
 
 } // namespace kl::wbime

@@ -26,7 +26,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kl::wbime {
@@ -110,6 +112,26 @@ private:
         uint32_t weight;
         uint32_t text;
     };
+    // A typed code as bit fields: the letters before the first wildcard ('z') choose a range of the
+    // sorted entries, the mask tests the rest.
+    struct CodePattern {
+        uint32_t pattern = 0, mask = 0;
+        size_t fixed = 0;        // letters before the first wildcard
+        int typed = 0;           // letters typed, wildcards included
+        bool wild = false;
+        uint32_t beyond = 0;     // the fields after the typed ones
+        uint32_t lastField = 0;  // the field of the last typed letter
+    };
+    static std::optional<CodePattern> parsePattern(std::string_view code);
+    std::pair<uint32_t, uint32_t> rangeOf(const CodePattern &p) const;
+    // Left out of a list: refused by the filter, or its text is already in `out`.
+    bool leftOut(uint32_t i, const std::vector<uint32_t> &out, const Filter &filter) const;
+    // The entries of exactly the typed code, then those of longer codes, up to `limit` in `out`.
+    void addExact(const CodePattern &p, uint32_t lo, uint32_t hi, size_t limit, std::vector<uint32_t> &out,
+                  const Filter &filter) const;
+    void addLonger(const CodePattern &p, uint32_t lo, uint32_t hi, size_t limit, std::vector<uint32_t> &out,
+                   const Filter &filter) const;
+
     // The file's bytes are used in place (no copy to make at the first key press).
     QByteArray data_;
     int edition_ = 0;

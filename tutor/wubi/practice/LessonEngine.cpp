@@ -1,6 +1,6 @@
 #include "LessonEngine.h"
 
-#include "CodeHints.h"
+#include "CandidateDigit.h"
 #include "Paths.h"
 #include "WubiLists.h"
 
@@ -15,10 +15,6 @@ const QString kSection = QStringLiteral("wblx");
 const QString kRightSound = QStringLiteral("\\label3.wav");
 const QString kWrongSound = QStringLiteral("\\wrong.wav");
 const QChar kSep(0x3000);
-
-constexpr int kKeyF1 = 112;
-constexpr int kKeyA = 65;
-constexpr int kKeyY = 89;
 
 // Items per strip of the character groups.
 constexpr int kZoneItems = 33;
@@ -97,9 +93,9 @@ void LessonEngine::load()
     auto flag = [&](const char *key, const char *def) {
         return settings_.readSetting(kSection, QString::fromLatin1(key), QString::fromLatin1(def)).trimmed().toInt() != 0;
     };
-    check1_ = flag("check1", "1");
-    check2_ = flag("check2", "1");
-    check3_ = flag("check3", "0");
+    teachingHints_ = flag("check1", "1");
+    hollowChosen_ = flag("check2", "1");
+    randomOrder_ = flag("check3", "0");
     lessonPosition_ = settings_.readSetting(kSection, QStringLiteral("TTJii"), QStringLiteral("-1")).trimmed().toInt();
     edition_ = wubi::editionFromSetting(settings_.readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"),
                                                               QStringLiteral("0")));
@@ -125,10 +121,10 @@ void LessonEngine::showLessonGroup(int group)
     group_ = group;
     ringX_ = ringLeft(group);
 
-    hint_.label6Visible = false;
-    hint_.label7Visible = false;
+    hint_.splitCaptionVisible = false;
+    hint_.ruleLineVisible = false;
     hint_.icons.fill(-1);
-    hint_.label5.clear();
+    hint_.hintLine.clear();
     answer_.clear(); // emptied without judging: the strip it belonged to is gone
     pictures_.clear();
     env_.clearCanvas();
@@ -141,8 +137,8 @@ void LessonEngine::showLessonGroup(int group)
         env_.selectWubiIme();
 
     stripVisible_ = group != Radicals;
-    hint_.label7 = methodLine(group);
-    hint_.label7Visible = check1_;
+    hint_.ruleLine = methodLine(group);
+    hint_.ruleLineVisible = teachingHints_;
     rebuildStrip();
 
     saveSetting(QStringLiteral("label1"), QString::number(group));
@@ -177,7 +173,7 @@ void LessonEngine::buildZoneStrip()
     for (int i = 0; i < kZoneItems; ++i)
         s += zoneName(draw(5)) + kSep;
     strip_ = s;
-    if (check1_)
+    if (teachingHints_)
         showAnswerHint();
 }
 
@@ -189,7 +185,7 @@ void LessonEngine::buildMnemonicStrip()
     for (int i = 0; i < kMnemonicItems; ++i)
         s += wubi::keyMnemonic(edition_, draw(kKeyCount)) + kSep;
     strip_ = s;
-    if (check1_)
+    if (teachingHints_)
         showAnswerHint();
 }
 
@@ -229,7 +225,7 @@ void LessonEngine::buildRadicalStrip()
     radicalAnswers_ = answers;
     pictures_ = pics;
     env_.paintRadicalStrip(pictures_);
-    if (check1_)
+    if (teachingHints_)
         showAnswerHint();
 }
 
@@ -264,13 +260,13 @@ void LessonEngine::buildSpecialStrip()
     }
     n = std::min(n, static_cast<int>(list.size()));
     QString s(kSep);
-    int next = check3_ ? 0 : firstSequential();
+    int next = randomOrder_ ? 0 : firstSequential();
     for (int i = 0; i < kCharItems; ++i) {
-        const int index = check3_ ? draw(n) : nextSequential(next, n);
+        const int index = randomOrder_ ? draw(n) : nextSequential(next, n);
         s += list.mid(index, 1) + kSep;
     }
     strip_ = s;
-    if (check1_)
+    if (teachingHints_)
         showAnswerHint();
 }
 
@@ -297,20 +293,20 @@ void LessonEngine::buildCharStrip()
     env_.clearCanvas();
 
     const int n = static_cast<int>(list.size());
-    int next = check3_ || drill_ ? 0 : firstSequential();
+    int next = randomOrder_ || drill_ ? 0 : firstSequential();
     QString s(kSep);
     QStringList items;
     for (int i = 0; i < kCharItems; ++i) {
         // Random draws may repeat a character within a strip; a drill strip is drawn already.
         const QString item = drill_ ? list.mid(n ? i % n : 0, 1)
-                                    : list.mid(check3_ ? draw(n) : nextSequential(next, n), 1);
+                                    : list.mid(randomOrder_ ? draw(n) : nextSequential(next, n), 1);
         items.append(item);
         s += item + kSep;
     }
     strip_ = s;
     if (hollow)
         hollow_->stripBuilt(*this, items); // the glyph images take the place of the text
-    if (check1_)
+    if (teachingHints_)
         showAnswerHint();
     if (hollow) {
         hollow_->checkAnswer(*this);
@@ -353,7 +349,7 @@ void LessonEngine::buildWordStrip()
     strip_ = s;
     if (hollow)
         hollow_->stripBuilt(*this, items);
-    if (check1_)
+    if (teachingHints_)
         showAnswerHint();
     if (hollow)
         hollow_->checkAnswer(*this);
@@ -361,17 +357,14 @@ void LessonEngine::buildWordStrip()
 
 // --- answers -------------------------------------------------------------------------------
 
-bool LessonEngine::keyDown(int keyCode)
+bool LessonEngine::letterKeyDown(char letter)
 {
-    if (keyCode == kKeyF1) {
-        showAnswerHint();
-        return true;
-    }
-    if (group_ <= Radicals && keyCode >= kKeyA && keyCode <= kKeyY) {
-        const int key = keyCode - kKeyA;
+    // Z has no radicals: it answers nothing.
+    if (group_ <= Radicals && letter >= 'A' && letter <= 'Y') {
+        const int key = letter - 'A';
         answerKey(group_ == KeyZones ? zoneOfKey(key) : key, false);
         if (group_ == Radicals)
-            hl_.image4 = false;
+            hl_.keyShown = false;
         // The box is emptied after the answer, which counts as a change of the box.
         if (answer_.isEmpty())
             answerChanged();
@@ -399,8 +392,8 @@ void LessonEngine::answerKey(int value, bool byClick)
             env_.answerJudged(QString(), -1, right);
         if (right) {
             advance(3, 3 * kCellPx);
-            if (check1_)
-                hint_.label5 = zoneHintLine(zoneOfName(strip_.mid(stripPos_, 2)));
+            if (teachingHints_)
+                hint_.hintLine = zoneHintLine(zoneOfName(strip_.mid(stripPos_, 2)));
         }
         break;
     case Mnemonics:
@@ -420,11 +413,11 @@ void LessonEngine::answerKey(int value, bool byClick)
         }
         if (right) {
             advance(8, 8 * kCellPx);
-            if (check1_) {
+            if (teachingHints_) {
                 const QString item = strip_.mid(stripPos_ - 1, 8);
                 for (int k = 0; k < kKeyCount; ++k)
                     if (kSep + wubi::keyMnemonic(edition_, k) == item) {
-                        hint_.label5 = mnemonicHintLine(k);
+                        hint_.hintLine = mnemonicHintLine(k);
                         break;
                     }
             }
@@ -442,8 +435,8 @@ void LessonEngine::answerKey(int value, bool byClick)
             env_.answerJudged(QString(), stripPos_ - 1 < radicalAnswers_.size() ? radicalAnswers_[stripPos_ - 1] : -1, right);
         if (right) {
             advance(1, 2 * kCellPx);
-            if (check1_ && stripPos_ - 1 < radicalAnswers_.size())
-                hint_.label5 = radicalHintLine(edition_, radicalAnswers_[stripPos_ - 1]);
+            if (teachingHints_ && stripPos_ - 1 < radicalAnswers_.size())
+                hint_.hintLine = radicalHintLine(edition_, radicalAnswers_[stripPos_ - 1]);
         }
         break;
     default: return;
@@ -482,7 +475,7 @@ void LessonEngine::answerEdited(const QString &text)
 
 void LessonEngine::answerChanged()
 {
-    if (!check1_)
+    if (!teachingHints_)
         hideHints();
     if (hollowActive())
         hollow_->checkAnswer(*this);
@@ -508,7 +501,7 @@ void LessonEngine::checkCharAnswer()
         if (group_ == Special)
             saveLessonPosition();
         advance(2, 2 * kCellPx);
-        if (check1_)
+        if (teachingHints_)
             showAnswerHint();
         env_.playSound(kRightSound);
         pagerOn_ = true;
@@ -531,7 +524,7 @@ void LessonEngine::checkWordAnswer()
             env_.answerJudged(currentItem(), -1, true);
             ++lessonPosition_;
             advance(L + 1, (L + 1) * kCellPx);
-            if (check1_)
+            if (teachingHints_)
                 showAnswerHint();
             env_.playSound(kRightSound);
             pagerOn_ = true;
@@ -554,7 +547,7 @@ void LessonEngine::keyboardPointerMoved(int x, int y)
     if (group_ == KeyZones) {
         const int zone = zoneAt(x, y);
         if (zone == kNoZone) {
-            hl_.image3 = hl_.image5 = false;
+            hl_.zoneShown = hl_.verticalZoneShown = false;
             hotArea_ = kNoZone;
             return;
         }
@@ -562,17 +555,17 @@ void LessonEngine::keyboardPointerMoved(int x, int y)
             return;
         hotArea_ = zone;
         const ZoneHighlight z = zoneHighlight(zone);
-        hl_.image5 = z.image == Highlight::VerticalZone;
-        hl_.image3 = z.image == Highlight::Zone;
-        if (hl_.image3)
-            hl_.image3Pos = z.pos;
+        hl_.verticalZoneShown = z.image == Highlight::VerticalZone;
+        hl_.zoneShown = z.image == Highlight::Zone;
+        if (hl_.zoneShown)
+            hl_.zonePos = z.pos;
     } else if (group_ == Mnemonics || group_ == Radicals) {
-        hl_.image3 = hl_.image5 = false;
-        hl_.image4 = true;
+        hl_.zoneShown = hl_.verticalZoneShown = false;
+        hl_.keyShown = true;
         const int key = keyAt(x, y);
         if (key != kNoKey) {
             hotArea_ = key;
-            hl_.image4Pos = keyHighlightPos(key);
+            hl_.keyPos = keyHighlightPos(key);
         }
     }
 }
@@ -580,11 +573,11 @@ void LessonEngine::keyboardPointerMoved(int x, int y)
 Highlight LessonEngine::highlightAt(int x, int y) const
 {
     const QPoint p(x, y);
-    if (hl_.image4 && QRect(hl_.image4Pos, kKeyHighlightTwips).contains(p))
+    if (hl_.keyShown && QRect(hl_.keyPos, kKeyHighlightTwips).contains(p))
         return Highlight::Key;
-    if (hl_.image5 && kVerticalZoneTwips.contains(p))
+    if (hl_.verticalZoneShown && kVerticalZoneTwips.contains(p))
         return Highlight::VerticalZone;
-    if (hl_.image3 && QRect(hl_.image3Pos, kZoneHighlightTwips).contains(p))
+    if (hl_.zoneShown && QRect(hl_.zonePos, kZoneHighlightTwips).contains(p))
         return Highlight::Zone;
     return Highlight::None;
 }
@@ -626,9 +619,9 @@ void LessonEngine::tabClicked(int tab)
     showLessonGroup(tab);
 }
 
-void LessonEngine::check1Clicked(bool on)
+void LessonEngine::setTeachingHints(bool on)
 {
-    check1_ = on;
+    teachingHints_ = on;
     env_.focusAnswerBox();
     if (on) {
         saveSetting(QStringLiteral("check1"), QStringLiteral("1"));
@@ -639,18 +632,18 @@ void LessonEngine::check1Clicked(bool on)
     }
 }
 
-void LessonEngine::check2Clicked(bool on)
+void LessonEngine::setHollowChosen(bool on)
 {
-    check2_ = on;
+    hollowChosen_ = on;
     saveSetting(QStringLiteral("check2"), on ? QStringLiteral("1") : QStringLiteral("0"));
     if (group_ == Singles || group_ == Words)
         rebuildStrip();
     env_.focusAnswerBox();
 }
 
-void LessonEngine::check3Clicked(bool on)
+void LessonEngine::setRandomOrder(bool on)
 {
-    check3_ = on;
+    randomOrder_ = on;
     saveSetting(QStringLiteral("check3"), on ? QStringLiteral("1") : QStringLiteral("0"));
     const int g = settings_.readSetting(kSection, QStringLiteral("label1"), QStringLiteral("0")).trimmed().toInt();
     showLessonGroup(g >= 0 && g < GroupCount ? g : 0);
@@ -738,7 +731,7 @@ void LessonEngine::skipItem()
     }
     default: break;
     }
-    if (check1_)
+    if (teachingHints_)
         showAnswerHint();
     else
         hideHints();
@@ -760,9 +753,9 @@ void LessonEngine::tickPager()
 
 void LessonEngine::hideHints()
 {
-    hint_.label5Visible = false;
-    hint_.label6Visible = false;
-    hint_.label7Visible = false;
+    hint_.hintLineVisible = false;
+    hint_.splitCaptionVisible = false;
+    hint_.ruleLineVisible = false;
     hint_.icons.fill(-1);
 }
 
@@ -780,10 +773,10 @@ QString LessonEngine::currentItem() const
 
 void LessonEngine::showAnswerHint()
 {
-    hint_.label6Visible = false;
+    hint_.splitCaptionVisible = false;
     hint_.icons.fill(-1);
-    hint_.label5Visible = true;
-    hint_.label7Visible = true;
+    hint_.hintLineVisible = true;
+    hint_.ruleLineVisible = true;
     if (group_ <= Radicals) {
         hintKeys();
     } else {
@@ -800,20 +793,20 @@ void LessonEngine::hintKeys()
         if (zone < 0)
             return;
         const ZoneHighlight z = zoneHighlight(zone);
-        hl_.image5 = z.image == Highlight::VerticalZone;
-        hl_.image3 = z.image == Highlight::Zone;
-        if (hl_.image3)
-            hl_.image3Pos = z.pos;
-        hint_.label5 = zoneHintLine(zone);
+        hl_.verticalZoneShown = z.image == Highlight::VerticalZone;
+        hl_.zoneShown = z.image == Highlight::Zone;
+        if (hl_.zoneShown)
+            hl_.zonePos = z.pos;
+        hint_.hintLine = zoneHintLine(zone);
         break;
     }
     case Mnemonics: {
         const QString item = strip_.mid(stripPos_ - 1, 8);
         for (int k = 0; k < kKeyCount; ++k) {
             if (kSep + wubi::keyMnemonic(edition_, k) == item) {
-                hl_.image4 = true;
-                hl_.image4Pos = keyHighlightPos(k, true);
-                hint_.label5 = mnemonicHintLine(k);
+                hl_.keyShown = true;
+                hl_.keyPos = keyHighlightPos(k, true);
+                hint_.hintLine = mnemonicHintLine(k);
                 break;
             }
         }
@@ -823,9 +816,9 @@ void LessonEngine::hintKeys()
         if (stripPos_ < 1 || stripPos_ - 1 >= radicalAnswers_.size())
             return;
         const int k = radicalAnswers_[stripPos_ - 1];
-        hl_.image4 = true;
-        hl_.image4Pos = keyHighlightPos(k, true);
-        hint_.label5 = radicalHintLine(edition_, k);
+        hl_.keyShown = true;
+        hl_.keyPos = keyHighlightPos(k, true);
+        hint_.hintLine = radicalHintLine(edition_, k);
         break;
     }
     default: break;
@@ -850,7 +843,7 @@ void LessonEngine::setCharCodeTable(const QString &table)
 const wbime::WubiTable *LessonEngine::imeTable()
 {
     if (!imeLoaded_) {
-        ime_ = hints::imeTable(edition_, dataFolder_);
+        ime_ = wubi::imeTable(edition_, dataFolder_);
         imeLoaded_ = true;
     }
     return ime_.get();
@@ -891,21 +884,21 @@ void LessonEngine::hintChars()
         case 1: line = keyNameHintLine(wubi::keyNameChars().indexOf(item)); break;
         default: line = strokeHintLine(item.isEmpty() ? QChar() : item[0]); break;
         }
-        hint_.label5 = line.isEmpty() ? heading : line;
-        hint_.label7 = specialRuleLine(options_[1]);
+        hint_.hintLine = line.isEmpty() ? heading : line;
+        hint_.ruleLine = specialRuleLine(options_[1]);
         return;
     }
     QString line = heading;
-    hint_.label6Visible = true;
+    hint_.splitCaptionVisible = true;
     if (group_ == Words) {
         const QString rule = wordRuleLine(wordLength_);
         if (!rule.isEmpty())
-            hint_.label7 = rule;
+            hint_.ruleLine = rule;
         if (wordLength_ >= 2) {
             walkCode(wubi::wordCodeFromCharTable(table, item), false, line, nullptr);
-            appendSelectionDigit(wubi::wordLettersFromCharTable(table, item), item, heading.size(), line, hint_.label7);
+            appendSelectionDigit(wubi::wordLettersFromCharTable(table, item), item, heading.size(), line, hint_.ruleLine);
         }
-        hint_.label5 = line;
+        hint_.hintLine = line;
         return;
     }
     const QString code = item.isEmpty() ? QString() : wubi::lookupCharCode(table, item[0]);
@@ -915,9 +908,9 @@ void LessonEngine::hintChars()
                                      : singleCharRuleLine(static_cast<int>(line.size()), identification);
     if (!item.isEmpty())
         appendSelectionDigit(wubi::taughtCode(table, item[0]), item.left(1), heading.size(), line, rule);
-    hint_.label5 = line;
+    hint_.hintLine = line;
     if (!rule.isEmpty())
-        hint_.label7 = rule;
+        hint_.ruleLine = rule;
 }
 
 void LessonEngine::appendSelectionDigit(const QString &taught, const QString &text, qsizetype letterStart,
@@ -927,7 +920,7 @@ void LessonEngine::appendSelectionDigit(const QString &taught, const QString &te
     // digit that selects this one follows them and takes the place of Space.
     if (taught.isEmpty() || taught.compare(QStringView(line).mid(letterStart), Qt::CaseInsensitive) != 0)
         return;
-    const int digit = hints::selectionDigit(imeTable(), taught, text);
+    const int digit = wubi::selectionDigit(imeTable(), taught, text);
     if (!digit)
         return;
     line += QString::number(digit);
@@ -947,7 +940,7 @@ void LessonEngine::setHollowMode(std::unique_ptr<HollowMode> hollow)
 
 bool LessonEngine::hollowActive() const
 {
-    return hollow_ && check2_ && (group_ == Singles || group_ == Words);
+    return hollow_ && hollowChosen_ && (group_ == Singles || group_ == Words);
 }
 
 } // namespace kl::lessons

@@ -52,21 +52,21 @@ RandomSource clockRandom(const Clock &clock);
 
 // Hint areas of the tool bar and the line above the strip.
 struct HintView {
-    QString label5 = QStringLiteral("⊙练习方法："); // hint line
-    bool label5Visible = true;
-    bool label6Visible = false;                       // "▲字根拆分："
-    QString label7;                                   // method or coding-rule line
-    bool label7Visible = false;
-    std::array<int, 4> icons{-1, -1, -1, -1};         // RadicalIconSheet cells of Image7(0..3), -1 hidden
+    QString hintLine = QStringLiteral("⊙练习方法："); // Label5
+    bool hintLineVisible = true;
+    bool splitCaptionVisible = false;                   // Label6 "▲字根拆分："
+    QString ruleLine;                                   // Label7: method or coding-rule line
+    bool ruleLineVisible = false;
+    std::array<int, 4> icons{-1, -1, -1, -1};           // RadicalIconSheet cells of Image7(0..3), -1 hidden
 };
 
 // The highlight images of the keyboard picture (twips in the picture).
 struct KeyboardHighlights {
-    bool image3 = false; // zone row
-    QPoint image3Pos;
-    bool image4 = false; // key
-    QPoint image4Pos;
-    bool image5 = false; // the "竖区" shape
+    bool zoneShown = false;         // Image3: a zone row
+    QPoint zonePos;
+    bool keyShown = false;          // Image4: a key
+    QPoint keyPos;
+    bool verticalZoneShown = false; // Image5: the "竖区" shape
 };
 
 class LessonEngine;
@@ -96,8 +96,9 @@ public:
 
     // --- events -------------------------------------------------------------------------------
     void showLessonGroup(int group);
-    // Key down in the answer box; true when the key was used and must not reach the box.
-    bool keyDown(int keyCode);
+    // A letter key ('A' … 'Z') pressed in the answer box; true when the key was used and must not
+    // reach the box. (F1 there shows the answer hint: showAnswerHint.)
+    bool letterKeyDown(char letter);
     // The user (or the input method) changed the answer box.
     void answerEdited(const QString &text);
     // Pointer over the keyboard picture, twips.
@@ -111,9 +112,11 @@ public:
     void tabBarHovered();
     void tabPressed(int tab);
     void tabClicked(int tab);
-    void check1Clicked(bool on);
-    void check2Clicked(bool on);
-    void check3Clicked(bool on);
+    // The choices of the tool bar: teaching hints (Check1), hollow glyphs (Check2), random order
+    // (Check3).
+    void setTeachingHints(bool on);
+    void setHollowChosen(bool on);
+    void setRandomOrder(bool on);
     // A sub-option button of bar 0 … 3 (groups 2 … 5).
     void optionClicked(int bar, int index);
     void hintButtonPressed();
@@ -141,15 +144,15 @@ public:
     int hoverTab() const { return hoverTab_; }
     int ringLeftTwips() const { return ringX_; }
     const QString &answerText() const { return answer_; }
-    bool check1() const { return check1_; }
-    bool check2() const { return check2_; }
-    bool check3() const { return check3_; }
+    bool teachingHints() const { return teachingHints_; }
+    bool hollowChosen() const { return hollowChosen_; }
+    bool randomOrder() const { return randomOrder_; }
     int option(int bar) const { return options_[static_cast<size_t>(bar)]; }
     // Word length of the current word strip (2 to 4; 0 for "多字词").
     int wordLength() const { return wordLength_; }
     // Sub-option bar shown (0 … 3), -1 for groups 0 and 1.
     int visibleBar() const { return group_ >= Radicals ? group_ - Radicals : -1; }
-    bool check2Visible() const { return group_ == Singles || group_ == Words; }
+    bool hollowChoiceVisible() const { return group_ == Singles || group_ == Words; }
     // The current item's text (characters after the separator at stripPos).
     QString currentItem() const;
 
@@ -231,7 +234,7 @@ private:
     int hoverTab_ = kNoHoverTab;
     int ringX_ = ringLeft(0);
     QString answer_;
-    bool check1_ = true, check2_ = true, check3_ = false;
+    bool teachingHints_ = true, hollowChosen_ = true, randomOrder_ = false;
     std::array<int, 4> options_{0, 0, 0, 0};
     int wordLength_ = 2;
     QString codeTable_;

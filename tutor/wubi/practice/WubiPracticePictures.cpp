@@ -265,12 +265,12 @@ void KeyboardPicture::paintEvent(QPaintEvent *)
             p.drawPath(path);
         }
     };
-    if (hl.image3) {
+    if (hl.zoneShown) {
         QPainterPath path;
-        path.addRoundedRect(toPx(hl.image3Pos, kZoneHighlightTwips).adjusted(2, 2, -2, -2), 7, 7);
+        path.addRoundedRect(toPx(hl.zonePos, kZoneHighlightTwips).adjusted(2, 2, -2, -2), 7, 7);
         drawHighlight(path, Highlight::Zone);
     }
-    if (hl.image5) {
+    if (hl.verticalZoneShown) {
         // H J K L, and M below them.
         QPainterPath path;
         path.addRoundedRect(toPx(QPoint(6060, 1185), QSize(4530, 1260)).adjusted(2, 2, -2, -2), 7, 7);
@@ -278,9 +278,9 @@ void KeyboardPicture::paintEvent(QPaintEvent *)
         m.addRoundedRect(toPx(QPoint(7715, 2385), QSize(1130, 1230)).adjusted(2, 2, -2, -2), 7, 7);
         drawHighlight(path.united(m), Highlight::VerticalZone);
     }
-    if (hl.image4) {
+    if (hl.keyShown) {
         QPainterPath path;
-        path.addRoundedRect(toPx(hl.image4Pos, kKeyHighlightTwips).adjusted(2, 2, -2, -2), 7, 7);
+        path.addRoundedRect(toPx(hl.keyPos, kKeyHighlightTwips).adjusted(2, 2, -2, -2), 7, 7);
         drawHighlight(path, Highlight::Key);
     }
 }

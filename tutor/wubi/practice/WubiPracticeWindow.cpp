@@ -110,7 +110,16 @@ WubiPracticeWindow::~WubiPracticeWindow() = default;
 void WubiPracticeWindow::buildControls()
 {
     QWidget *panel = this->panel();
+    // Created in this order, as later controls lie over earlier ones.
+    buildTabBar(panel);
+    buildStripAndHintLine(panel);
+    buildChoicesAndButtons();
+    buildAnswerBox(panel);
+    buildKeyboardAndPager(panel);
+}
 
+void WubiPracticeWindow::buildTabBar(QWidget *panel)
+{
     // Tab bar with its ring, tabs, sub-option bars and markers.
     auto *bar = new PixmapBox(panel);
     picture1_ = bar;
@@ -138,45 +147,54 @@ void WubiPracticeWindow::buildControls()
         tabs_[static_cast<size_t>(i)] = l;
     }
 
-    for (int b = 0; b < 4; ++b) {
-        auto *box = new QWidget(bar);
-        box->setObjectName(QStringLiteral("Picture2_%1").arg(b));
-        box->setGeometry(pxRect(kBarLeft[static_cast<size_t>(b)], 1260, kBarWidth[static_cast<size_t>(b)], 360));
-        box->setAutoFillBackground(true);
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        box->setPalette(pal);
-        auto *group = new QButtonGroup(box);
-        const QStringList caps = optionCaptions(b);
-        const int step = b == 3 ? 930 : kBarWidth[static_cast<size_t>(b)] / static_cast<int>(caps.size());
-        for (int i = 0; i < caps.size(); ++i) {
-            const int left = b == 3 && i == 3 ? 3120 : i * step;
-            auto *o = new QRadioButton(caps[i], box);
-            o->setObjectName(QStringLiteral("Option%1_%2").arg(b + 1).arg(i));
-            o->setFont(uiFont(12));
-            o->setCursor(Qt::PointingHandCursor);
-            o->setStyleSheet(QStringLiteral("QRadioButton { color: #d00000; background: white; }"));
-            // "多字词" lies past the end of its bar, as designed: never seen, never chosen.
-            o->setGeometry(px(left) + 2, 2, px(step) - 2, px(360) - 4);
-            group->addButton(o, i);
-            options_[static_cast<size_t>(b)].append(o);
-            connect(o, &QRadioButton::clicked, this, [this, b, i] {
-                engine_->optionClicked(b, i);
-                afterEvent();
-            });
-        }
-        bars_[static_cast<size_t>(b)] = box;
+    for (int b = 0; b < 4; ++b)
+        buildOptionBar(bar, b);
+}
 
-        auto *m = new QLabel(bar);
-        m->setObjectName(QStringLiteral("Label2_%1").arg(b));
-        m->setGeometry(pxRect(kMarkerLeft[static_cast<size_t>(b)], 1170, 60, 210));
-        m->setAutoFillBackground(true);
-        QPalette mp = m->palette();
-        mp.setColor(QPalette::Window, art::kGold);
-        m->setPalette(mp);
-        markers_[static_cast<size_t>(b)] = m;
+// Sub-option bar b (groups 2 … 5) and its gold marker.
+void WubiPracticeWindow::buildOptionBar(QWidget *bar, int b)
+{
+    auto *box = new QWidget(bar);
+    box->setObjectName(QStringLiteral("Picture2_%1").arg(b));
+    box->setGeometry(pxRect(kBarLeft[static_cast<size_t>(b)], 1260, kBarWidth[static_cast<size_t>(b)], 360));
+    box->setAutoFillBackground(true);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    box->setPalette(pal);
+    auto *group = new QButtonGroup(box);
+    const QStringList caps = optionCaptions(b);
+    const int step = b == 3 ? 930 : kBarWidth[static_cast<size_t>(b)] / static_cast<int>(caps.size());
+    for (int i = 0; i < caps.size(); ++i) {
+        const int left = b == 3 && i == 3 ? 3120 : i * step;
+        auto *o = new QRadioButton(caps[i], box);
+        o->setObjectName(QStringLiteral("Option%1_%2").arg(b + 1).arg(i));
+        o->setFont(uiFont(12));
+        o->setCursor(Qt::PointingHandCursor);
+        o->setStyleSheet(QStringLiteral("QRadioButton { color: #d00000; background: white; }"));
+        // "多字词" lies past the end of its bar, as designed: never seen, never chosen.
+        o->setGeometry(px(left) + 2, 2, px(step) - 2, px(360) - 4);
+        group->addButton(o, i);
+        options_[static_cast<size_t>(b)].append(o);
+        connect(o, &QRadioButton::clicked, this, [this, b, i] {
+            engine_->optionClicked(b, i);
+            afterEvent();
+        });
     }
+    bars_[static_cast<size_t>(b)] = box;
 
+    auto *m = new QLabel(bar);
+    m->setObjectName(QStringLiteral("Label2_%1").arg(b));
+    m->setGeometry(pxRect(kMarkerLeft[static_cast<size_t>(b)], 1170, 60, 210));
+    m->setAutoFillBackground(true);
+    QPalette mp = m->palette();
+    mp.setColor(QPalette::Window, art::kGold);
+    m->setPalette(mp);
+    markers_[static_cast<size_t>(b)] = m;
+}
+
+// The method or rule line, the practice strip, and the hint line with its radical icons.
+void WubiPracticeWindow::buildStripAndHintLine(QWidget *panel)
+{
     label7_ = new QLabel(panel);
     label7_->setObjectName(QStringLiteral("Label7"));
     label7_->move(px(585), px(1920) - 4);
@@ -214,7 +232,11 @@ void WubiPracticeWindow::buildControls()
         icon->hide();
         icons_[static_cast<size_t>(i)] = icon;
     }
+}
 
+// The check boxes and buttons on the hint line.
+void WubiPracticeWindow::buildChoicesAndButtons()
+{
     auto makeCheck = [&](const char *name, const QString &text, int x, int w) {
         auto *c = new QCheckBox(text, picture6_);
         c->setObjectName(QString::fromLatin1(name));
@@ -227,15 +249,15 @@ void WubiPracticeWindow::buildControls()
     check1_ = makeCheck("Check1", QStringLiteral("教学提示[F1]"), 8160, 1455);
     check3_ = makeCheck("Check3", QStringLiteral("随机"), 9600, 735);
     connect(check1_, &QCheckBox::clicked, this, [this](bool on) {
-        engine_->check1Clicked(on);
+        engine_->setTeachingHints(on);
         afterEvent();
     });
     connect(check2_, &QCheckBox::clicked, this, [this](bool on) {
-        engine_->check2Clicked(on);
+        engine_->setHollowChosen(on);
         afterEvent();
     });
     connect(check3_, &QCheckBox::clicked, this, [this](bool on) {
-        engine_->check3Clicked(on);
+        engine_->setRandomOrder(on);
         afterEvent();
     });
 
@@ -259,7 +281,10 @@ void WubiPracticeWindow::buildControls()
         engine_->showAnswerHint();
         afterEvent();
     });
+}
 
+void WubiPracticeWindow::buildAnswerBox(QWidget *panel)
+{
     text1_ = new QLineEdit(panel);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setGeometry(pxRect(5280, 3900, 1935, 495));
@@ -281,7 +306,11 @@ void WubiPracticeWindow::buildControls()
     auto *mark = new WubiStatusMark(text1_->parentWidget());
     mark->move(text1_->geometry().right() + 4, text1_->geometry().top());
     mark->raise();
+}
 
+// The keyboard picture and the strip pager's timer.
+void WubiPracticeWindow::buildKeyboardAndPager(QWidget *panel)
+{
     picture7_ = new KeyboardPicture(panel);
     picture7_->setObjectName(QStringLiteral("Picture7"));
     picture7_->setGeometry(pxRect(555, 4440, 11160, 3690));
@@ -325,14 +354,14 @@ void WubiPracticeWindow::sync()
     }
 
     const HintView &h = e.hint();
-    label7_->setText(h.label7);
+    label7_->setText(h.ruleLine);
     label7_->adjustSize();
-    label7_->setVisible(h.label7Visible);
-    label5_->setText(h.label5);
+    label7_->setVisible(h.ruleLineVisible);
+    label5_->setText(h.hintLine);
     label5_->adjustSize();
-    label5_->setVisible(h.label5Visible);
+    label5_->setVisible(h.hintLineVisible);
     label6_->adjustSize();
-    label6_->setVisible(h.label6Visible);
+    label6_->setVisible(h.splitCaptionVisible);
     for (int i = 0; i < 4; ++i) {
         QLabel *icon = icons_[static_cast<size_t>(i)];
         const int cell = h.icons[static_cast<size_t>(i)];
@@ -343,10 +372,10 @@ void WubiPracticeWindow::sync()
         icon->setVisible(cell >= 0);
     }
 
-    for (auto [box, on] : {std::pair{check1_, e.check1()}, std::pair{check2_, e.check2()}, std::pair{check3_, e.check3()}})
+    for (auto [box, on] : {std::pair{check1_, e.teachingHints()}, std::pair{check2_, e.hollowChosen()}, std::pair{check3_, e.randomOrder()}})
         if (box->isChecked() != on)
             box->setChecked(on);
-    check2_->setVisible(e.check2Visible());
+    check2_->setVisible(e.hollowChoiceVisible());
 
     if (text1_->text() != e.answerText()) {
         const QSignalBlocker block(text1_);
@@ -360,16 +389,16 @@ bool WubiPracticeWindow::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == text1_ && ev->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(ev);
-        int code = 0;
-        if (k->key() == Qt::Key_F1)
-            code = 112;
-        else if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            code = k->key(); // the same codes as the key-down handler knows (65 = A)
-        if (code && engine_->keyDown(code)) {
-            afterEvent();
-            return true;
+        bool used = false;
+        if (k->key() == Qt::Key_F1) {
+            engine_->showAnswerHint();
+            used = true;
+        } else if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            used = engine_->letterKeyDown(static_cast<char>('A' + (k->key() - Qt::Key_A)));
         }
-        return false;
+        if (used)
+            afterEvent();
+        return used;
     }
     if (obj == picture1_ && ev->type() == QEvent::MouseMove) {
         engine_->tabBarHovered();

@@ -58,6 +58,12 @@ private:
     void hideEvent(QHideEvent *e) override;
 
     void buildControls();
+    void buildTabBar(QWidget *panel);
+    void buildOptionBar(QWidget *bar, int b);
+    void buildStripAndHintLine(QWidget *panel);
+    void buildChoicesAndButtons();
+    void buildAnswerBox(QWidget *panel);
+    void buildKeyboardAndPager(QWidget *panel);
     void afterEvent();
 
     std::unique_ptr<SoundPlayer> player_;

@@ -39,28 +39,21 @@ Explanation explain(const QString &T, const QString &charTable, std::optional<wu
     if (x.hanzi == 0)
         return x;
     if (x.hanzi >= 2) {
-        x.rule = hints::wordRuleText(x.hanzi);
-        hints::endRuleWithDigit(x.rule, hints::hintDigit(T.trimmed()));
+        x.rule = wubi::wordRuleText(x.hanzi);
+        wubi::endRuleWithDigit(x.rule, wubi::hintDigit(T.trimmed()));
         x.codeText = wubi::wordCodeFromCharTable(charTable, QStringView(T).left(x.hanzi));
     } else {
         const QChar h = T.at(0);
         x.codeText = wubi::lookupCharCode(charTable, h);
-        hints::CharClass c = hints::CharClass::Plain;
-        if (wubi::keyNamesMembership().contains(h))
-            c = hints::CharClass::KeyName;
-        else if (e && wubi::radicals(*e).contains(h))
-            c = hints::CharClass::Radical;
-        else if (wubi::strokesMembership().contains(h))
-            c = hints::CharClass::Stroke;
         // The digit the hint may name after the code is no code letter: the rule is that of the
         // letters, ending in the digit.
-        const QChar digit = hints::hintDigit(T.trimmed());
+        const QChar digit = wubi::hintDigit(T.trimmed());
         const int n = static_cast<int>(T.trimmed().size()) - (digit.isNull() ? 0 : 1);
-        x.rule = hints::charRuleText(n, c, hints::hasIdentCode(x.codeText));
-        hints::endRuleWithDigit(x.rule, digit);
+        x.rule = wubi::charRuleText(n, wubi::classifyChar(h, e), wubi::hasIdentCode(x.codeText));
+        wubi::endRuleWithDigit(x.rule, digit);
     }
     if (e)
-        x.icons = hints::radicalPictures(x.codeText, *e);
+        x.icons = wubi::radicalPictures(x.codeText, *e);
     return x;
 }
 

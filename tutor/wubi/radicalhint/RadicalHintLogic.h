@@ -2,7 +2,7 @@
 // The radical hint window without widgets: what it makes of the text the article window hands
 // over (kind, rule line, code text, icons), where the key marks sit on the keyboard chart, and
 // the blinking of the marks.
-#include "CodeHints.h"
+#include "CodingRules.h"
 #include "KeyChartLayout.h"
 #include "WubiCodes.h"
 
@@ -20,7 +20,7 @@ struct Explanation {
     int hanzi = 0;                // 4, 3, 2: a word of that many hanzi; 1: a character; 0: nothing
     std::optional<QString> rule;  // nothing: the rule line keeps its text
     QString codeText;             // code elements with radical digits
-    QList<hints::PictureSlot> icons;
+    QList<wubi::PictureSlot> icons;
 };
 // The hand-over text T (a hanzi and its code letters, perhaps with the selection digit after
 // them, or a word of 2–4 hanzi and its four letters), read with the character table of the edition (empty table and no edition: no icons).

@@ -99,16 +99,16 @@ RadicalHintWindow *RadicalHintWindow::loaded()
     return g_loaded;
 }
 
-RadicalHintWindow *RadicalHintWindow::instance(QWidget *articleWindow)
+RadicalHintWindow *RadicalHintWindow::instance(RadicalHintSource *source)
 {
     if (!g_loaded)
-        new RadicalHintWindow(articleWindow);
+        new RadicalHintWindow(source);
     return g_loaded;
 }
 
-RadicalHintWindow::RadicalHintWindow(QWidget *articleWindow)
+RadicalHintWindow::RadicalHintWindow(RadicalHintSource *source)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      article_(articleWindow)
+      source_(source)
 {
     g_loaded = this;
     setObjectName(QStringLiteral("Form9"));
@@ -119,8 +119,18 @@ RadicalHintWindow::RadicalHintWindow(QWidget *articleWindow)
     pal.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xC0));
     setPalette(pal);
     setFocusPolicy(Qt::StrongFocus);
-    const QString hei = heiFamily();
 
+    const QString hei = heiFamily();
+    buildCodeAndClose(hei);
+    buildRuleLines();
+    buildChart(hei);
+    loadTables();
+    placeChart();
+}
+
+// The looked-up code in large type and the close button.
+void RadicalHintWindow::buildCodeAndClose(const QString &hei)
+{
     label1_ = new QLabel(this);
     label1_->setObjectName(QStringLiteral("Label1"));
     QFont big(hei);
@@ -137,7 +147,11 @@ RadicalHintWindow::RadicalHintWindow(QWidget *articleWindow)
     bf.setPointSizeF(10.5);
     command1_->setFont(bf);
     connect(command1_, &QPushButton::clicked, this, &QWidget::hide);
+}
 
+// "字根拆分：" with the four radical icons, and the rule line under them.
+void RadicalHintWindow::buildRuleLines()
+{
     QFont small(QStringLiteral("WenQuanYi Micro Hei"));
     small.setPointSizeF(10.5);
     label4_ = new QLabel(QStringLiteral("字根拆分："), this);
@@ -162,7 +176,11 @@ RadicalHintWindow::RadicalHintWindow(QWidget *articleWindow)
     label2_->adjustSize();
     label2_->move(px(1080), px(2400) + 2);
     label2_->hide();
+}
 
+// The separator line, the keyboard radical chart and a mark with its blink timer on each key.
+void RadicalHintWindow::buildChart(const QString &hei)
+{
     auto *line6 = new QFrame(this);
     line6->setObjectName(QStringLiteral("Line6"));
     line6->setFrameShape(QFrame::HLine);
@@ -191,14 +209,16 @@ RadicalHintWindow::RadicalHintWindow(QWidget *articleWindow)
         connect(t, &QTimer::timeout, this, [this, i] { markTick(i); });
         timers_[static_cast<size_t>(i)] = t;
     }
+}
 
-    // Load: the character table and the chart of the edition, the two icon sheets.
+// The character table and the chart of the edition, the two icon sheets.
+void RadicalHintWindow::loadTables()
+{
     edition_ = radicalhint::editionOf(settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("0")));
     if (edition_)
         charTable_ = wubi::loadCharCodeTable(*edition_);
     for (int e = 0; e < 2; ++e)
         sheets_[e].load(programFile(wubi::radicalIconFileName(e == 0 ? wubi::Edition::Wubi86 : wubi::Edition::Wubi98)));
-    placeChart();
 }
 
 RadicalHintWindow::~RadicalHintWindow()
@@ -238,17 +258,11 @@ void RadicalHintWindow::showAndActivate()
     setFocus();
 }
 
-QLabel *RadicalHintWindow::articleLabel(const QString &name) const
-{
-    return article_ ? article_->findChild<QLabel *>(name) : nullptr;
-}
-
 void RadicalHintWindow::activated()
 {
     label2_->show();
     label4_->show();
-    const QLabel *hint = articleLabel(QStringLiteral("Label16"));
-    const QString T = hint ? hint->text() : QString();
+    const QString T = source_ ? source_->radicalHintText() : QString();
     label1_->setText(T);
     label1_->adjustSize();
     const radicalhint::Explanation x = radicalhint::explain(T, charTable_, edition_);
@@ -257,7 +271,7 @@ void RadicalHintWindow::activated()
         label2_->adjustSize();
     }
     const QPixmap &sheet = sheets_[edition_ == wubi::Edition::Wubi98 ? 1 : 0];
-    for (const hints::PictureSlot &p : x.icons) {
+    for (const wubi::PictureSlot &p : x.icons) {
         if (p.cell < 0 || sheet.isNull())
             continue; // no picture for that key; the slot stays as it was
         QLabel *im = image2_[static_cast<size_t>(p.slot)];
@@ -276,9 +290,9 @@ void RadicalHintWindow::deactivated()
         showMark(i, QString());
         timers_[static_cast<size_t>(i)]->stop();
         toggles_[static_cast<size_t>(i)] = 0;
-        if (QLabel *l = articleLabel(QStringLiteral("Label1_%1").arg(i)))
-            l->clear();
     }
+    if (source_)
+        source_->clearRadicalHintMarks();
     for (QLabel *im : image2_)
         im->hide();
 }
@@ -294,8 +308,7 @@ void RadicalHintWindow::markTick(int i)
         toggle = 0;
         return;
     }
-    const QLabel *src = articleLabel(QStringLiteral("Label1_%1").arg(i));
-    showMark(i, src ? src->text() : QString());
+    showMark(i, source_ ? source_->radicalHintMarks(i) : QString());
     mark->raise();
     toggle = radicalhint::toggleValue(settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wbtxit"), QStringLiteral("0")));
 }

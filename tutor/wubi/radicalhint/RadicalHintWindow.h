@@ -1,10 +1,10 @@
 #pragma once
 // The radical hint window ("Keyloom（字根提示）："): the code of a character or word that the
 // article window looked up, in large type, its coding rule and radical icons, and the keyboard
-// chart with the order marks of the keys. It reads the hand-over from the article window's hint
-// box "Label16" and mark labels "Label1_0" … "Label1_29" when it becomes active, and clears the
-// marks on both sides when it loses the focus.
+// chart with the order marks of the keys. It takes the hint and the marks from its source when it
+// becomes active, and clears the marks on both sides when it loses the focus.
 #include "RadicalHintLogic.h"
+#include "RadicalHintSource.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -21,13 +21,13 @@ namespace kl {
 class RadicalHintWindow : public QWidget {
     Q_OBJECT
 public:
-    // articleWindow: the window whose labels hold the hand-over.
-    explicit RadicalHintWindow(QWidget *articleWindow);
+    // source: where the hint and the marks come from; it outlives the window (or deletes it).
+    explicit RadicalHintWindow(RadicalHintSource *source);
     ~RadicalHintWindow() override;
 
     // The loaded window (nullptr before the first showing), and loading it on first use.
     static RadicalHintWindow *loaded();
-    static RadicalHintWindow *instance(QWidget *articleWindow);
+    static RadicalHintWindow *instance(RadicalHintSource *source);
 
     // The mark timer of key i; the article window turns on those of the keys it marked.
     QTimer *markTimer(int i) const { return timers_[static_cast<size_t>(i)]; }
@@ -49,12 +49,15 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    QLabel *articleLabel(const QString &name) const;
+    void buildCodeAndClose(const QString &hei);
+    void buildRuleLines();
+    void buildChart(const QString &hei);
+    void loadTables();
     void placeWindow();
     void placeChart();
     void showMark(int i, const QString &text);
 
-    QWidget *article_;
+    RadicalHintSource *source_;
     std::optional<wubi::Edition> edition_;
     QString charTable_;
     QPixmap sheets_[2];

@@ -1,5 +1,5 @@
-// Code hints: hint texts of characters and words, rule lines and their class tests, radical
-// pictures and key markers, on small tables written here.
+// Code hints: hint texts of characters and words, the rule line a hint shows and key markers, on
+// small tables written here.
 #include "CodeHints.h"
 #include "TextCodec.h"
 
@@ -91,7 +91,7 @@ TEST(CodeHints, HintNamesTheCandidateNumberTheInputMethodNeeds)
     EXPECT_EQ(wordEntry(t, QStringLiteral("国家")), QStringLiteral("国家lgpe"));
     const RuleDisplay word = codingRule(QStringLiteral("中华人民khwn2"), kChars, wubi::Edition::Wubi86);
     ASSERT_TRUE(word.rule);
-    EXPECT_EQ(*word.rule, wordRuleText(4) + QStringLiteral("＋数字2"));
+    EXPECT_EQ(*word.rule, wubi::wordRuleText(4) + QStringLiteral("＋数字2"));
     EXPECT_EQ(word.radicalCode, codingRule(QStringLiteral("中华人民khwn"), kChars, wubi::Edition::Wubi86).radicalCode);
 }
 
@@ -143,11 +143,8 @@ TEST(CodeHints, RuleLinesByLengthAndClass)
     }
 }
 
-TEST(CodeHints, SurroundingSpacesDoNotCountAndOtherLengthsKeepTheRule)
+TEST(CodeHints, SurroundingSpacesDoNotCount)
 {
-    EXPECT_EQ(charRuleText(2, CharClass::Plain, false), QStringLiteral("编码规则：一级简码无明显规则，记熟即可。"));
-    EXPECT_FALSE(charRuleText(6, CharClass::Plain, false).has_value());
-    EXPECT_FALSE(charRuleText(1, CharClass::KeyName, false).has_value());
     const RuleDisplay d = codingRule(QStringLiteral("的r  "), kChars, wubi::Edition::Wubi86);
     EXPECT_EQ(d.rule, QStringLiteral("编码规则：一级简码无明显规则，记熟即可。"));
 }
@@ -159,50 +156,6 @@ TEST(CodeHints, PunctuationNamesAreNoHint)
         EXPECT_FALSE(d.hint) << h.toStdString();
         EXPECT_FALSE(d.rule.has_value());
     }
-}
-
-TEST(CodeHints, ClassTestsUseTheEditionLists)
-{
-    EXPECT_EQ(classifyChar(u'金', wubi::Edition::Wubi86), CharClass::KeyName);
-    EXPECT_EQ(classifyChar(u'八', wubi::Edition::Wubi86), CharClass::Radical);
-    EXPECT_EQ(classifyChar(u'毛', wubi::Edition::Wubi86), CharClass::Plain);
-    EXPECT_EQ(classifyChar(u'毛', wubi::Edition::Wubi98), CharClass::Radical);
-    EXPECT_EQ(classifyChar(u'乙', wubi::Edition::Wubi86), CharClass::Stroke);
-    EXPECT_EQ(classifyChar(u'一', wubi::Edition::Wubi86), CharClass::Plain); // not in the stroke list
-}
-
-TEST(CodeHints, IdentificationCodeIsALetterWithoutDigitBeforeTheEnd)
-{
-    EXPECT_TRUE(hasIdentCode(u"d1c0g"));
-    EXPECT_TRUE(hasIdentCode(u"d1c0g林s0"));
-    EXPECT_FALSE(hasIdentCode(u"l0g0y1i0"));
-    EXPECT_FALSE(hasIdentCode(u"l0g0中k0"));
-    EXPECT_FALSE(hasIdentCode(u""));
-}
-
-TEST(CodeHints, PicturesOfACode)
-{
-    using V = QList<PictureSlot>;
-    auto eq = [](const V &a, const V &b) {
-        if (a.size() != b.size())
-            return false;
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (a[i].slot != b[i].slot || a[i].cell != b[i].cell)
-                return false;
-        return true;
-    };
-    // three radicals and the identification picture of g last
-    EXPECT_TRUE(eq(radicalPictures(u"d1c0g", wubi::Edition::Wubi86), V{{0, 31}, {1, 20}, {2, 64}}));
-    EXPECT_TRUE(eq(radicalPictures(u"d1c0g", wubi::Edition::Wubi98), V{{0, 31}, {1, 20}, {2, 66}}));
-    EXPECT_TRUE(eq(radicalPictures(u"l0g0y1i0", wubi::Edition::Wubi86), V{{0, 110}, {1, 60}, {2, 241}, {3, 80}}));
-    // a key that is no identification key has no picture (cell -1); the walk ends there
-    EXPECT_TRUE(eq(radicalPictures(u"s0s0y林", wubi::Edition::Wubi86), V{{0, 180}, {1, 180}, {2, 245}}));
-    // 工 is cell 0, a picture like any other (左 = 工 ナ + identification of f)
-    EXPECT_TRUE(eq(radicalPictures(u"a0c", wubi::Edition::Wubi86), V{{0, 0}, {1, -1}}));
-    EXPECT_TRUE(eq(radicalPictures(u"d2a0f", wubi::Edition::Wubi86), V{{0, 32}, {1, 0}, {2, 52}}));
-    // stops at the next hanzi; "z" is no code letter
-    EXPECT_TRUE(eq(radicalPictures(u"k0中h0", wubi::Edition::Wubi86), V{{0, 100}}));
-    EXPECT_TRUE(radicalPictures(u"z1", wubi::Edition::Wubi86).isEmpty());
 }
 
 TEST(CodeHints, KeyMarkersGiveARepeatedKeyTwoSigns)

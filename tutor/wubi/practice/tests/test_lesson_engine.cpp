@@ -53,11 +53,6 @@ public:
     int focus = 0;
 };
 
-int code(char letter)
-{
-    return letter;
-}
-
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -120,7 +115,7 @@ TEST_F(EngineTest, LastButOneAnswerOfAKeyStripStartsANewStripWithoutJudging)
         start(c.group);
         for (int i = 0; i < c.answersAsked; ++i) {
             env.sounds.clear();
-            ASSERT_TRUE(engine->keyDown(code(c.rightKey)));
+            ASSERT_TRUE(engine->letterKeyDown(c.rightKey));
             ASSERT_EQ(env.sounds, QStringList{kRight}) << i;
             ASSERT_EQ(engine->stripPos(), 1 + (i + 1) * c.step);
             ASSERT_EQ(engine->bracketLeftPx(), 46 + (i + 1) * c.bracketStep);
@@ -128,7 +123,7 @@ TEST_F(EngineTest, LastButOneAnswerOfAKeyStripStartsANewStripWithoutJudging)
         // The last item is shown, but any key now brings a new strip and is not judged.
         env.sounds.clear();
         fallback = 0.99;
-        EXPECT_TRUE(engine->keyDown(code('X')));
+        EXPECT_TRUE(engine->letterKeyDown('X'));
         EXPECT_EQ(env.sounds, QStringList{kRight});
         EXPECT_EQ(engine->stripPos(), 1);
         EXPECT_EQ(engine->bracketLeftPx(), 46);
@@ -145,25 +140,25 @@ TEST_F(EngineTest, ZoneStripHasThirtyThreeItemsAndWrongKeysDoNotAdvance)
     EXPECT_TRUE(s.startsWith(QStringLiteral("　横区　竖区　撇区　点区　折区　")));
     EXPECT_EQ(engine->bracketCaption(), QStringLiteral("[　　]"));
     env.sounds.clear();
-    engine->keyDown(code('H')); // 竖区, but 横区 is asked
+    engine->letterKeyDown('H'); // 竖区, but 横区 is asked
     EXPECT_EQ(env.sounds, QStringList{kWrong});
     EXPECT_EQ(engine->stripPos(), 1);
-    engine->keyDown(code('A'));
+    engine->letterKeyDown('A');
     EXPECT_EQ(engine->stripPos(), 4);
-    EXPECT_EQ(engine->hint().label5, QStringLiteral("★竖区所在键：ＨＪＫＬＭ")); // hint of the new item
+    EXPECT_EQ(engine->hint().hintLine, QStringLiteral("★竖区所在键：ＨＪＫＬＭ")); // hint of the new item
 }
 
 TEST_F(EngineTest, ZAndDigitsAreNotJudgedAndStayUntilTheNextLetter)
 {
     start(KeyZones);
     env.sounds.clear();
-    EXPECT_FALSE(engine->keyDown(code('Z')));
-    EXPECT_FALSE(engine->keyDown(code('5')));
+    EXPECT_FALSE(engine->letterKeyDown('Z'));
+    EXPECT_FALSE(engine->letterKeyDown('5'));
     type(QStringLiteral("z5"));
     EXPECT_EQ(engine->answerText(), QStringLiteral("z5"));
     EXPECT_TRUE(env.sounds.isEmpty());
     EXPECT_EQ(engine->stripPos(), 1);
-    engine->keyDown(code('G'));
+    engine->letterKeyDown('G');
     EXPECT_TRUE(engine->answerText().isEmpty());
     EXPECT_EQ(engine->stripPos(), 4);
 }
@@ -173,16 +168,16 @@ TEST_F(EngineTest, ClicksOnTheKeyboardPicture)
     start(KeyZones); // every item 横区
     engine->keyboardPointerMoved(3000, 1800);
     EXPECT_EQ(engine->hotArea(), 0);
-    EXPECT_TRUE(engine->highlights().image3);
-    EXPECT_EQ(engine->highlights().image3Pos, QPoint(510, 1185));
+    EXPECT_TRUE(engine->highlights().zoneShown);
+    EXPECT_EQ(engine->highlights().zonePos, QPoint(510, 1185));
     EXPECT_EQ(engine->highlightAt(3000, 1800), Highlight::Zone);
     engine->highlightClicked(Highlight::Zone);
     EXPECT_EQ(engine->stripPos(), 4);
 
     // A wrong click does nothing at all.
     engine->keyboardPointerMoved(8000, 1800);
-    EXPECT_TRUE(engine->highlights().image5);
-    EXPECT_FALSE(engine->highlights().image3);
+    EXPECT_TRUE(engine->highlights().verticalZoneShown);
+    EXPECT_FALSE(engine->highlights().zoneShown);
     env.sounds.clear();
     engine->highlightClicked(Highlight::VerticalZone);
     EXPECT_TRUE(env.sounds.isEmpty());
@@ -191,7 +186,7 @@ TEST_F(EngineTest, ClicksOnTheKeyboardPicture)
     // Outside every zone both highlights go.
     engine->keyboardPointerMoved(5500, 600);
     EXPECT_EQ(engine->hotArea(), kNoZone);
-    EXPECT_FALSE(engine->highlights().image3 || engine->highlights().image5);
+    EXPECT_FALSE(engine->highlights().zoneShown || engine->highlights().verticalZoneShown);
 
     // Past the last asked item a click starts a new strip, whatever the zone.
     engine->keyboardPointerMoved(3000, 1800);
@@ -209,9 +204,9 @@ TEST_F(EngineTest, KeyClicksAndTheKeyHighlight)
 {
     settings.set(QStringLiteral("option1"), QStringLiteral("5"));
     start(Radicals); // every radical on A, hint on
-    EXPECT_TRUE(engine->highlights().image4);
-    EXPECT_EQ(engine->highlights().image4Pos, QPoint(500, 1185));
-    EXPECT_EQ(engine->hint().label5, QStringLiteral("★字根所在键：A　　★口诀：工戈草头右框七"));
+    EXPECT_TRUE(engine->highlights().keyShown);
+    EXPECT_EQ(engine->highlights().keyPos, QPoint(500, 1185));
+    EXPECT_EQ(engine->hint().hintLine, QStringLiteral("★字根所在键：A　　★口诀：工戈草头右框七"));
     EXPECT_FALSE(engine->stripTextVisible());
     ASSERT_EQ(engine->stripPictures().size(), 49);
     EXPECT_EQ(engine->stripPictures()[0].x, 97);
@@ -221,21 +216,21 @@ TEST_F(EngineTest, KeyClicksAndTheKeyHighlight)
     EXPECT_EQ(engine->hotArea(), 0);
     engine->highlightClicked(Highlight::Key);
     EXPECT_EQ(engine->stripPos(), 2);
-    EXPECT_TRUE(engine->highlights().image4); // a right click leaves it
+    EXPECT_TRUE(engine->highlights().keyShown); // a right click leaves it
 
     // Moving on into the band between the rows keeps the key until another key is reached.
     engine->keyboardPointerMoved(1000, 600);
     EXPECT_EQ(engine->hotArea(), 'Q' - 'A');
     engine->keyboardPointerMoved(1000, 1250);
     EXPECT_EQ(engine->hotArea(), 'Q' - 'A');
-    EXPECT_EQ(engine->highlights().image4Pos, QPoint(-30, -15));
+    EXPECT_EQ(engine->highlights().keyPos, QPoint(-30, -15));
     engine->keyboardPointerMoved(1065, 600); // on a bound: nothing changes
     EXPECT_EQ(engine->hotArea(), 'Q' - 'A');
 
     // A key press hides the key highlight, right or wrong.
-    engine->keyDown(code('A'));
+    engine->letterKeyDown('A');
     EXPECT_EQ(engine->stripPos(), 3);
-    EXPECT_FALSE(engine->highlights().image4);
+    EXPECT_FALSE(engine->highlights().keyShown);
 }
 
 TEST_F(EngineTest, RadicalStripDrawsFromTheChosenZone)
@@ -255,7 +250,7 @@ TEST_F(EngineTest, RadicalStripDrawsFromTheChosenZone)
     start(Radicals);
     EXPECT_EQ(engine->stripPictures()[0].cell, 222);
     EXPECT_EQ(engine->radicalAnswers()[0], 'S' - 'A');
-    EXPECT_EQ(engine->hint().label5, QStringLiteral("★字根所在键：S　　★口诀：木丁西甫一四里"));
+    EXPECT_EQ(engine->hint().hintLine, QStringLiteral("★字根所在键：S　　★口诀：木丁西甫一四里"));
 }
 
 TEST_F(EngineTest, MnemonicStripAndHint)
@@ -264,10 +259,10 @@ TEST_F(EngineTest, MnemonicStripAndHint)
     start(Mnemonics);
     EXPECT_TRUE(engine->stripText().startsWith(QStringLiteral("　工戈草头右框七　言文方广在四一　")));
     EXPECT_EQ(engine->stripText().size(), 97);
-    EXPECT_EQ(engine->hint().label5, QStringLiteral("★口诀所在键：A"));
-    EXPECT_EQ(engine->highlights().image4Pos, QPoint(500, 1185));
-    engine->keyDown(code('A'));
-    EXPECT_EQ(engine->hint().label5, QStringLiteral("★口诀所在键：Y"));
+    EXPECT_EQ(engine->hint().hintLine, QStringLiteral("★口诀所在键：A"));
+    EXPECT_EQ(engine->highlights().keyPos, QPoint(500, 1185));
+    engine->letterKeyDown('A');
+    EXPECT_EQ(engine->hint().hintLine, QStringLiteral("★口诀所在键：Y"));
 }
 
 // --- groups 3 to 5 -----------------------------------------------------------------------
@@ -318,7 +313,7 @@ TEST_F(EngineTest, MissingLessonListLeavesSeparatorsThatCanBeSkipped)
     engine->skipItem();
     EXPECT_EQ(engine->stripPos(), 3);
     EXPECT_EQ(engine->bracketLeftPx(), 46 + 194);
-    EXPECT_EQ(engine->hint().label5, QStringLiteral("★五笔编码："));
+    EXPECT_EQ(engine->hint().hintLine, QStringLiteral("★五笔编码："));
 }
 
 TEST_F(EngineTest, CharacterAnswersInTextMode)
@@ -459,9 +454,9 @@ TEST_F(EngineTest, SpecialCharacterHints)
         start(Special);
         engine->setCharCodeTable(QStringLiteral("工a0"));
         engine->showAnswerHint();
-        EXPECT_EQ(engine->hint().label5, c.line);
-        EXPECT_EQ(engine->hint().label7, c.rule);
-        EXPECT_FALSE(engine->hint().label6Visible);
+        EXPECT_EQ(engine->hint().hintLine, c.line);
+        EXPECT_EQ(engine->hint().ruleLine, c.rule);
+        EXPECT_FALSE(engine->hint().splitCaptionVisible);
         EXPECT_EQ(engine->hint().icons[0], -1);
     }
 }
@@ -473,10 +468,10 @@ TEST_F(EngineTest, RadicalCharacterHintSkipsIdentificationLetters)
     ASSERT_EQ(engine->currentItem(), wubi::radicalCharDrill(Edition::Wubi86).left(1));
     engine->setCharCodeTable(engine->currentItem() + QStringLiteral("q3t0g0n"));
     engine->showAnswerHint();
-    EXPECT_EQ(engine->hint().label5, QStringLiteral("★五笔编码：QTGN"));
+    EXPECT_EQ(engine->hint().hintLine, QStringLiteral("★五笔编码：QTGN"));
     EXPECT_EQ(engine->hint().icons, (std::array<int, 4>{163, 190, 60, -1}));
-    EXPECT_TRUE(engine->hint().label6Visible);
-    EXPECT_EQ(engine->hint().label7, QStringLiteral("【编码规则】四级字根字 = [本键] + [第一笔画] + [第二笔画] + [末笔画]"));
+    EXPECT_TRUE(engine->hint().splitCaptionVisible);
+    EXPECT_EQ(engine->hint().ruleLine, QStringLiteral("【编码规则】四级字根字 = [本键] + [第一笔画] + [第二笔画] + [末笔画]"));
 }
 
 TEST_F(EngineTest, SingleCharacterHintsWithIconsAndRules)
@@ -501,9 +496,9 @@ TEST_F(EngineTest, SingleCharacterHintsWithIconsAndRules)
     };
     for (const auto &it : items) {
         engine->showAnswerHint();
-        EXPECT_EQ(engine->hint().label5, it.line);
+        EXPECT_EQ(engine->hint().hintLine, it.line);
         EXPECT_EQ(engine->hint().icons, it.icons);
-        EXPECT_EQ(engine->hint().label7, it.rule);
+        EXPECT_EQ(engine->hint().ruleLine, it.rule);
         engine->skipItem();
     }
 }
@@ -536,8 +531,8 @@ TEST_F(EngineTest, SingleCharacterHintNamesTheSelectionDigit)
     };
     for (const auto &it : items) {
         engine->showAnswerHint();
-        EXPECT_EQ(engine->hint().label5, it.line);
-        EXPECT_EQ(engine->hint().label7, it.rule);
+        EXPECT_EQ(engine->hint().hintLine, it.line);
+        EXPECT_EQ(engine->hint().ruleLine, it.rule);
         engine->skipItem();
     }
 }
@@ -549,37 +544,37 @@ TEST_F(EngineTest, WordHintBuildsTheCodeByTheWordRule)
     ASSERT_EQ(word.size(), 2);
     engine->setCharCodeTable(word.left(1) + QStringLiteral("x2c3a1g") + word.mid(1, 1) + QStringLiteral("d1c2g"));
     engine->showAnswerHint();
-    EXPECT_EQ(engine->hint().label5, QStringLiteral("★五笔编码：XCDC"));
+    EXPECT_EQ(engine->hint().hintLine, QStringLiteral("★五笔编码：XCDC"));
     EXPECT_EQ(engine->hint().icons, (std::array<int, 4>{232, 23, 31, 22}));
-    EXPECT_EQ(engine->hint().label7,
+    EXPECT_EQ(engine->hint().ruleLine,
               QStringLiteral("【编码规则】二字词 = [一字首字根] + [一字次字根] + [二字首字根] + [二字次字根]"));
     // a word behind another candidate on its letters: the digit follows them
     engine->setImeTable(wbime::WubiTable::decode(wbime::encodeTable(
         86, {{QStringLiteral("xcdc"), QStringLiteral("xcdc"), 9, QStringLiteral("纟又")},
              {QStringLiteral("xcdc"), QStringLiteral("xcdc"), 5, word}})));
     engine->showAnswerHint();
-    EXPECT_EQ(engine->hint().label5, QStringLiteral("★五笔编码：XCDC2"));
-    EXPECT_EQ(engine->hint().label7,
+    EXPECT_EQ(engine->hint().hintLine, QStringLiteral("★五笔编码：XCDC2"));
+    EXPECT_EQ(engine->hint().ruleLine,
               QStringLiteral("【编码规则】二字词 = [一字首字根] + [一字次字根] + [二字首字根] + [二字次字根] + [数字2]"));
 }
 
 TEST_F(EngineTest, ClearingTeachingHintsHidesEveryHintArea)
 {
     start(KeyZones);
-    EXPECT_TRUE(engine->hint().label7Visible);
-    EXPECT_EQ(engine->hint().label7, methodLine(KeyZones));
-    engine->check1Clicked(false);
+    EXPECT_TRUE(engine->hint().ruleLineVisible);
+    EXPECT_EQ(engine->hint().ruleLine, methodLine(KeyZones));
+    engine->setTeachingHints(false);
     EXPECT_EQ(settings.get(QStringLiteral("check1")), QStringLiteral("0"));
-    EXPECT_FALSE(engine->hint().label5Visible || engine->hint().label7Visible || engine->hint().label6Visible);
-    engine->keyDown(code('G'));
-    EXPECT_FALSE(engine->hint().label5Visible || engine->hint().label7Visible);
+    EXPECT_FALSE(engine->hint().hintLineVisible || engine->hint().ruleLineVisible || engine->hint().splitCaptionVisible);
+    engine->letterKeyDown('G');
+    EXPECT_FALSE(engine->hint().hintLineVisible || engine->hint().ruleLineVisible);
     // F1 shows the hint once; the next answer hides it again.
-    EXPECT_TRUE(engine->keyDown(112));
-    EXPECT_TRUE(engine->hint().label5Visible);
-    engine->keyDown(code('G'));
-    EXPECT_FALSE(engine->hint().label5Visible);
-    engine->check1Clicked(true);
-    EXPECT_TRUE(engine->hint().label5Visible && engine->hint().label7Visible);
+    engine->showAnswerHint();
+    EXPECT_TRUE(engine->hint().hintLineVisible);
+    engine->letterKeyDown('G');
+    EXPECT_FALSE(engine->hint().hintLineVisible);
+    engine->setTeachingHints(true);
+    EXPECT_TRUE(engine->hint().hintLineVisible && engine->hint().ruleLineVisible);
 }
 
 TEST_F(EngineTest, F1ShowsTheHintInEveryGroup)
@@ -587,12 +582,12 @@ TEST_F(EngineTest, F1ShowsTheHintInEveryGroup)
     settings.set(QStringLiteral("check1"), QStringLiteral("0"));
     for (int g = 0; g < GroupCount; ++g) {
         start(g);
-        EXPECT_TRUE(engine->hint().label5.isEmpty()) << g;
-        EXPECT_FALSE(engine->hint().label7Visible) << g;
-        EXPECT_TRUE(engine->keyDown(112)) << g;
-        EXPECT_TRUE(engine->hint().label7Visible) << g;
-        EXPECT_TRUE(engine->hint().label5Visible) << g;
-        EXPECT_FALSE(engine->hint().label5.isEmpty()) << g;
+        EXPECT_TRUE(engine->hint().hintLine.isEmpty()) << g;
+        EXPECT_FALSE(engine->hint().ruleLineVisible) << g;
+        engine->showAnswerHint();
+        EXPECT_TRUE(engine->hint().ruleLineVisible) << g;
+        EXPECT_TRUE(engine->hint().hintLineVisible) << g;
+        EXPECT_FALSE(engine->hint().hintLine.isEmpty()) << g;
     }
 }
 
@@ -601,10 +596,10 @@ TEST_F(EngineTest, F1ShowsTheHintInEveryGroup)
 TEST_F(EngineTest, PagerBringsTheBracketBackToTheLeft)
 {
     start(KeyZones);
-    engine->keyDown(code('G'));
+    engine->letterKeyDown('G');
     engine->tickPager();
     EXPECT_EQ(engine->canvasLeftTwips(), -750);
-    engine->keyDown(code('G'));
+    engine->letterKeyDown('G');
     EXPECT_TRUE(engine->pagerEnabled());
     engine->tickPager();
     EXPECT_EQ(engine->canvasLeftTwips(), -(628 * 15) - 60);
@@ -654,17 +649,17 @@ TEST_F(EngineTest, OptionsAndCheckBoxesAreStored)
     EXPECT_EQ(env.sounds.first(), QStringLiteral("\\option.wav"));
     EXPECT_EQ(settings.get(QStringLiteral("option2")), QStringLiteral("2"));
     EXPECT_TRUE(engine->stripText().startsWith(QStringLiteral("　一　丨　丿　丶　乙　一")));
-    engine->check2Clicked(false);
+    engine->setHollowChosen(false);
     EXPECT_EQ(settings.get(QStringLiteral("check2")), QStringLiteral("0"));
-    engine->check3Clicked(true);
+    engine->setRandomOrder(true);
     EXPECT_EQ(settings.get(QStringLiteral("check3")), QStringLiteral("1"));
     EXPECT_EQ(engine->group(), Special);
 
     // Saved choices come back at the next start.
     start(Special);
     EXPECT_EQ(engine->option(1), 2);
-    EXPECT_FALSE(engine->check2());
-    EXPECT_TRUE(engine->check3());
+    EXPECT_FALSE(engine->hollowChosen());
+    EXPECT_TRUE(engine->randomOrder());
 }
 
 TEST_F(EngineTest, HollowModeTakesOverGroupsFourAndFiveWhenInstalled)
@@ -690,7 +685,7 @@ TEST_F(EngineTest, HollowModeTakesOverGroupsFourAndFiveWhenInstalled)
     const int before = checks;
     type(QStringLiteral("x"));
     EXPECT_EQ(checks, before + 1);
-    engine->check2Clicked(false);
+    engine->setHollowChosen(false);
     EXPECT_FALSE(engine->hollowActive());
     EXPECT_TRUE(engine->stripTextVisible());
 }
@@ -720,8 +715,8 @@ TEST_F(EngineTest, AnswersAndStripEndsAreReportedForTheHistory)
         if (item.startsWith(kl::wubi::keyMnemonic(engine->edition(), k)))
             expected = k;
     ASSERT_GE(expected, 0);
-    engine->keyDown('A' + (expected + 1) % kKeyCount);
-    engine->keyDown('A' + expected);
+    engine->letterKeyDown(static_cast<char>('A' + (expected + 1) % kKeyCount));
+    engine->letterKeyDown(static_cast<char>('A' + expected));
     EXPECT_EQ(env.answers, (QStringList{QStringLiteral("/%1/0").arg(expected), QStringLiteral("/%1/1").arg(expected)}));
 }
 
