@@ -10,7 +10,6 @@
 #include "Paths.h"
 #include "ReadOut.h"
 #include "SettingsStore.h"
-#include "SharedState.h"
 #include "WubiPictures.h"
 #ifdef KL_HAVE_FORM9
 #include "RadicalHintWindow.h"
@@ -177,7 +176,7 @@ void ArticleHints::build()
 void ArticleHints::afterLoad()
 {
     // The hint area belongs to practice; a competition shows its banner there.
-    const bool practice = !competitionMode;
+    const bool practice = !w_.inCompetition();
     label27_->setVisible(practice);
     label16_->setVisible(practice && check1_->isChecked());
     // Reading the tables takes a few tens of milliseconds: it waits until the page has been
@@ -196,7 +195,7 @@ void ArticleHints::ensureTablesLoaded()
     if (loaded_)
         return;
     loaded_ = true;
-    tables_ = hints::loadHintTables(editionSetting(), competitionMode);
+    tables_ = hints::loadHintTables(editionSetting(), w_.inCompetition());
     iconSheet_.load(programFile(wubi::radicalIconFileName(tables_.edition)));
     strip_.load(programFile(hints::explosionSheetFileName()));
     for (hints::ExplosionSprite *s : sprites_)
@@ -287,7 +286,7 @@ void ArticleHints::sync()
         return;
     lastSerial_ = j.markSerial();
     // The hint box is hidden while judging and shown again empty when "提示" is ticked.
-    label16_->setVisible(check1_->isChecked() && !competitionMode);
+    label16_->setVisible(check1_->isChecked() && !w_.inCompetition());
     expected_ = j.expectedText();
     QString hint;
     if (j.markedLength() > 1)
@@ -387,7 +386,7 @@ void ArticleHints::showRadicalHints()
 
 void ArticleHints::f2()
 {
-    if (competitionMode)
+    if (w_.inCompetition())
         return;
     if (label16_->text().size() < 2) {
         showMessage(QStringLiteral("Keyloom"), QStringLiteral("请先按 F1 键或点击想查的文字"), MessageIcon::Information, &w_);
@@ -399,7 +398,7 @@ void ArticleHints::f2()
 
 void ArticleHints::clickCell(int k)
 {
-    if (competitionMode)
+    if (w_.inCompetition())
         return;
     const QString c = cellText(k);
     label16_->setText(c.isEmpty() ? QString() : charCode(c.at(0)));
@@ -414,7 +413,7 @@ void ArticleHints::clickCell(int k)
 
 void ArticleHints::hoverCell(int k)
 {
-    if (competitionMode)
+    if (w_.inCompetition())
         return;
     const QString c = cellText(k);
     const QString code = c.isEmpty() ? QString() : charCode(c.at(0));

@@ -9,7 +9,6 @@
 #include "Paths.h"
 #include "TestSummaryDialog.h"
 #include "SettingsStore.h"
-#include "SharedState.h"
 #ifdef KL_HAVE_WUBI_IME
 #include "WubiInput.h"
 #include "WubiStatusMark.h"
@@ -44,12 +43,6 @@ QColor rgb(uint32_t v)
 std::function<QString(QWidget *)> &fileChooser()
 {
     static std::function<QString(QWidget *)> f;
-    return f;
-}
-
-ArticleWindow::RecordsHandler &recordsHandler()
-{
-    static ArticleWindow::RecordsHandler f;
     return f;
 }
 
@@ -133,8 +126,9 @@ void ArticleInputBox::keyReleaseEvent(QKeyEvent *e)
     emit keyWentUp(e);
 }
 
-ArticleWindow::ArticleWindow(QWidget *parent)
+ArticleWindow::ArticleWindow(CompetitionLink *competition, QWidget *parent)
     : MainFrame(kArticle, Body::Panel, QStringLiteral("\\04.htm"), QStringLiteral("Picture5"), parent),
+      competition_(competition),
       session_(std::make_unique<ArticleSession>(SteadyClock::instance())),
       library_(std::make_unique<articles::ArticleLibrary>(programFile(QStringLiteral("\\textstr.dll")))),
       sounds_(createSoundPlayer())
@@ -153,7 +147,7 @@ ArticleWindow::ArticleWindow(QWidget *parent)
     session_->pageLeft = [this](const QStringList &cells, const QString &typed) {
         const TestMode mode = session_->clock.mode();
         const bool inTest = mode == TestMode::Timed || mode == TestMode::Quantity;
-        history_->pageLeft(cells, typed, session_->clock.keystrokes, session_->clock.corrections,
+        history_->pageLeft(cells, typed, session_->clock.figures.keyDowns, session_->clock.figures.corrections,
                            QStringLiteral("第%1页").arg(session_->pageNumber()), inTest);
     };
     session_->showResult = [this](const QString &text) {
@@ -309,8 +303,6 @@ void ArticleWindow::buildPanel()
         if (!e->matches(QKeySequence::Paste))
             session_->keyDown(false);
         hints_->keyDown(e);
-        if (competitionMode)
-            testFigures[6] = session_->clock.keyCount;
     });
     connect(text3_, &ArticleInputBox::keyWentUp, this, [this](QKeyEvent *e) {
         session_->keyUp();
@@ -324,11 +316,7 @@ void ArticleWindow::buildPanel()
     mark->move(text3_->geometry().right() - mark->width() - px(60), text3_->geometry().top() + px(30));
     mark->raise();
     // Keys the input method takes are keystrokes of the test as well (码长, 击键).
-    setWubiKeyListener(text3_, [this](QKeyEvent *) {
-        session_->keyDown(false);
-        if (competitionMode)
-            testFigures[6] = session_->clock.keyCount;
-    });
+    setWubiKeyListener(text3_, [this](QKeyEvent *) { session_->keyDown(false); });
 #endif
 
     // Competition banner.
@@ -458,7 +446,7 @@ void ArticleWindow::colourSelectors(int chosen)
 
 QString ArticleWindow::captionText() const
 {
-    if (competitionMode) {
+    if (inCompetition()) {
         const QString e = editionSetting();
         if (e == QStringLiteral("0") || e == QStringLiteral("1"))
             return windowCaption(kEnglishTest, e);
@@ -485,7 +473,7 @@ void ArticleWindow::loadWindow()
     refreshCaption();
     colourSelectors(-1);
     combo1_ = buildLayoutList();
-    if (competitionMode)
+    if (inCompetition())
         loadCompetitionRun();
     else
         loadArticleByChoice();
@@ -710,11 +698,11 @@ void ArticleWindow::syncInput()
 void ArticleWindow::syncTimers()
 {
     const TestClock &c = session_->clock;
-    if (c.timer1On() != timer1_->isActive())
-        c.timer1On() ? timer1_->start() : timer1_->stop();
-    if (c.timer3On()) {
-        if (timer3_->interval() != c.timer3IntervalMs())
-            timer3_->setInterval(c.timer3IntervalMs());
+    if (c.ticking() != timer1_->isActive())
+        c.ticking() ? timer1_->start() : timer1_->stop();
+    if (c.pacing()) {
+        if (timer3_->interval() != c.paceIntervalMs())
+            timer3_->setInterval(c.paceIntervalMs());
         if (!timer3_->isActive())
             timer3_->start();
     } else if (timer3_->isActive()) {
@@ -747,13 +735,14 @@ void ArticleWindow::refresh()
         }
     }
     const TestClock &t = session_->clock;
-    label9_->setText(t.total);
-    label10_->setText(t.right);
-    label11_->setText(t.wrong);
-    label12_->setText(t.accuracy);
-    label13_->setText(t.minutes);
-    label14_->setText(t.seconds);
-    label19_->setText(t.speed);
+    const FigureTexts figures = figureTexts(t.figures);
+    label9_->setText(figures.total);
+    label10_->setText(figures.right);
+    label11_->setText(figures.wrong);
+    label12_->setText(figures.accuracy);
+    label13_->setText(figures.minutes);
+    label14_->setText(figures.seconds);
+    label19_->setText(figures.speed);
     label17_->setText(t.modeCaption);
     label21_->setText(QString::number(session_->pageNumber()));
     label30_->setText(t.banner);
@@ -812,7 +801,7 @@ bool ArticleWindow::eventFilter(QObject *obj, QEvent *e)
 void ArticleWindow::keyPressEvent(QKeyEvent *e)
 {
     // The window sees the page keys first, wherever the focus is.
-    if (!competitionMode && (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown)) {
+    if (!inCompetition() && (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown)) {
         pageKey(e->key() == Qt::Key_PageDown);
         return;
     }
@@ -821,10 +810,13 @@ void ArticleWindow::keyPressEvent(QKeyEvent *e)
 
 void ArticleWindow::unloadWindow()
 {
-    if (!competitionMode)
+    if (inCompetition()) {
+        competition_->windowClosed();
+        competition_ = nullptr;
+    } else {
         settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookpage"),
                                 QString::number(session_->judge.pageIndex()));
-    competitionMode = false;
+    }
     timer1_->stop();
     timer3_->stop();
     if (sounds_)
@@ -832,42 +824,22 @@ void ArticleWindow::unloadWindow()
     hints_->unload();
 }
 
-// ---- competition hooks ----
-
-void ArticleWindow::setCompetitionRecordsHandler(RecordsHandler handler)
-{
-    recordsHandler() = std::move(handler);
-}
-
-QString ArticleWindow::competitionText(qint64 code, bool digits)
-{
-    return articles::competitionText(*library_, code, digits).text;
-}
-
-static qint64 settingNumber(const QString &key, const QString &def)
-{
-    qint64 v = 0;
-    if (!TestClock::wholeNumber(settings().readSetting(QStringLiteral("Startup"), key, def), &v))
-        TestClock::wholeNumber(def, &v);
-    return v;
-}
+// ---- competition run ----
 
 void ArticleWindow::loadCompetitionRun()
 {
+    const CompetitionRules rules = competition_->rules();
     session_->competition = true;
     banner_->show();
     refreshCaption();
-    const bool digits = settings().readSetting(QStringLiteral("Startup"), QStringLiteral("Loadincheck1"), QStringLiteral("0")) == QStringLiteral("1");
-    const qint64 code = settingNumber(QStringLiteral("loadinT2"), QStringLiteral("8888"));
-    const articles::CompetitionText ct = articles::competitionText(*library_, code, digits);
-    const bool timed = settings().readSetting(QStringLiteral("Startup"), QStringLiteral("Loadinoption1"), QStringLiteral("0")) == QStringLiteral("0");
+    const articles::CompetitionText ct = articles::competitionText(*library_, rules.textCode, rules.keypadDigits);
+    const int option = rules.timed ? 2 : 3;
     session_->showArticle(ct.text, ct.startPage);
-    session_->chooseMode(timed ? 2 : 3);
-    options_[timed ? 2 : 3]->setChecked(true);
-    session_->targetChanged(timed ? settings().readSetting(QStringLiteral("Startup"), QStringLiteral("loadinT3"), QStringLiteral("10"))
-                                  : settings().readSetting(QStringLiteral("Startup"), QStringLiteral("loadinT4"), QStringLiteral("100")));
+    session_->chooseMode(option);
+    options_[static_cast<size_t>(option)]->setChecked(true);
+    session_->targetChanged(rules.target);
     text7_->setText(session_->clock.target);
-    session_->clock.banner = session_->clock.bannerText(BannerMoment::Load, timed);
+    session_->clock.banner = session_->clock.bannerText(BannerMoment::Load, rules.timed);
     // The rules of a competition hold until its window closes: no other mode, target or text.
     for (QRadioButton *o : options_)
         o->setEnabled(false);
@@ -881,25 +853,14 @@ void ArticleWindow::loadCompetitionRun()
 
 void ArticleWindow::endCompetitionTest(bool endedByChange)
 {
-    const auto figs = session_->clock.competitionFigures();
-    std::array<QString, 7> figures;
-    for (size_t i = 0; i < figs.size(); ++i)
-        figures[i] = figs[i];
-    figures[6] = session_->clock.keyCount.isEmpty() ? QStringLiteral("0") : session_->clock.keyCount;
-    testFigures = figures;
-    const QString summary = session_->clock.resultLine();
     refresh();
     // The result goes to the records once, here, where the test ended.
-    if (recordsHandler())
-        recordsHandler()(this, figures, summary);
+    competition_->testEnded(this, session_->clock.figures, session_->clock.resultLine());
+    if (!competition_)
+        return;   // the window was closed while the records were open
     const bool timed = session_->clock.mode() == TestMode::Timed;
-    const bool digits = settings().readSetting(QStringLiteral("Startup"), QStringLiteral("Loadincheck1"), QStringLiteral("0")) == QStringLiteral("1");
-    // A new code for the next text. The keypad text is always the same text; the code picks the
-    // page, which stays inside its first half (the designed 5–204 ran past its end).
-    const qint64 code = 100000 + static_cast<qint64>(QRandomGenerator::global()->generateDouble() * 899988);
-    if (!digits)
-        settings().writeSetting(QStringLiteral("Startup"), QStringLiteral("loadinT2"), QString::number(code));
-    const articles::CompetitionText ct = articles::competitionText(*library_, code, digits);
+    const articles::CompetitionText ct =
+        articles::competitionText(*library_, competition_->nextTextCode(), competition_->rules().keypadDigits);
     const QString banner = session_->clock.bannerText(endedByChange ? BannerMoment::EndedByChange : BannerMoment::Tick, timed);
     session_->showArticle(ct.text, ct.startPage);
     session_->clock.afterResult();
@@ -915,18 +876,19 @@ namespace kl {
 
 void ArticleWindow::recordTest()
 {
-    const TestClock &c = session_->clock;
-    progress::TestFigures f;
-    f.durationMs = (c.minutes.toLongLong() * 60 + c.seconds.toLongLong()) * 1000;
-    f.total = c.total.toInt();
-    f.right = c.right.toInt();
-    f.wrong = c.wrong.toInt();
-    f.speed = c.speed.toDouble();
-    f.codeLength = c.codeLength().toDouble();
-    f.keysPerSecond = c.keysPerSecond().toDouble();
-    f.corrections = static_cast<int>(c.corrections);
-    history_->testEnded(f, c.mode() == TestMode::Timed ? QStringLiteral("限时测试")
-                           : c.mode() == TestMode::Quantity ? QStringLiteral("定量测试") : QStringLiteral("定速测试"));
+    const TestFigures &f = session_->clock.figures;
+    progress::TestFigures record;
+    record.durationMs = f.shownSeconds() * 1000;
+    record.total = f.total;
+    record.right = f.right;
+    record.wrong = f.wrong();
+    record.speed = static_cast<double>(f.speed.value_or(0));
+    record.codeLength = static_cast<double>(codeLength(f)) / 100;
+    record.keysPerSecond = static_cast<double>(keysPerSecond(f)) / 100;
+    record.corrections = static_cast<int>(f.corrections);
+    const TestMode mode = session_->clock.mode();
+    history_->testEnded(record, mode == TestMode::Timed ? QStringLiteral("限时测试")
+                                : mode == TestMode::Quantity ? QStringLiteral("定量测试") : QStringLiteral("定速测试"));
 }
 
 } // namespace kl

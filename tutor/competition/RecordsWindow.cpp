@@ -5,7 +5,6 @@
 #include "Fonts.h"
 #include "FrameLogic.h"
 #include "SettingsStore.h"
-#include "SharedState.h"
 #include "Shell.h"
 
 #include <QApplication>

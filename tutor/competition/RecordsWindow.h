@@ -3,6 +3,7 @@
 // the result just ended appended in competition mode, sorting by a header click, deleting,
 // the text export, a plot of speed and accuracy, and the file written back on closing.
 #include "RecordTable.h"
+#include "TestFigures.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -56,8 +57,7 @@ private:
 
 // The result of the competition test that has just ended.
 struct CompetitionResult {
-    // Total, right, wrong, accuracy, speed, seconds, keystrokes (testFigures).
-    std::array<QString, 7> figures;
+    TestFigures figures;
     // The whole result in one line, as the article window saw it (with 码长, 击键 and 回改,
     // which the record file has no room for).
     QString summary;
