@@ -56,6 +56,23 @@ ArticleHints::~ArticleHints()
 
 void ArticleHints::build()
 {
+    buildHintArea();
+    buildEffectChoices();
+    buildExplosions();
+
+    ArticleSession &s = w_.session();
+    s.muteFeedback = true;
+    s.judge.setWordHints(true);
+    s.judge.setWordLookup([this](const QString &word) { return !wordEntry(word).isEmpty(); });
+
+    for (QLabel *c : cells_) {
+        c->setMouseTracking(true);
+        c->installEventFilter(this);
+    }
+}
+
+void ArticleHints::buildHintArea()
+{
     QWidget *p = w_.panel();
 
     // The hint area in the lower right corner of the input box: a white bordered box, the code
@@ -102,9 +119,12 @@ void ArticleHints::build()
         l->hide();
         label1_[static_cast<size_t>(i)] = l;
     }
+}
 
+void ArticleHints::buildEffectChoices()
+{
     // Box of the effects and the read-out beside the test box.
-    auto *frame4 = new QFrame(p);
+    auto *frame4 = new QFrame(w_.panel());
     frame4->setObjectName(QStringLiteral("Frame4"));
     frame4->setGeometry(pxRect(6840, 7380, 4740, 720));
     frame4->setFrameShape(QFrame::StyledPanel);
@@ -139,10 +159,13 @@ void ArticleHints::build()
     });
     connect(check2_[1], &QCheckBox::toggled, this, [this] { w_.inputBox()->setFocus(); });
     connect(check3_, &QCheckBox::toggled, this, [this](bool on) { setListenArticle(on); });
+}
 
-    // The four explosion sprites and their timers.
+void ArticleHints::buildExplosions()
+{
+    // The four explosion sprites and their timers, and the read-out's delay.
     for (int i = 0; i < hints::kExplosionSlots; ++i) {
-        auto *s = new hints::ExplosionSprite(p);
+        auto *s = new hints::ExplosionSprite(w_.panel());
         s->setObjectName(QStringLiteral("Picture1_%1").arg(i));
         s->setGeometry(pxRect(720, 960, 450, 465));
         sprites_[static_cast<size_t>(i)] = s;
@@ -161,16 +184,6 @@ void ArticleHints::build()
         if (voice_)
             voice_->speak(expected_);
     });
-
-    ArticleSession &s = w_.session();
-    s.muteFeedback = true;
-    s.judge.setWordHints(true);
-    s.judge.setWordLookup([this](const QString &word) { return !wordEntry(word).isEmpty(); });
-
-    for (QLabel *c : cells_) {
-        c->setMouseTracking(true);
-        c->installEventFilter(this);
-    }
 }
 
 void ArticleHints::afterLoad()
@@ -319,17 +332,17 @@ void ArticleHints::keyDown(QKeyEvent *e)
 {
     lenBeforeKey_ = static_cast<int>(w_.session().input().size());
     if (e->key() == Qt::Key_F1)
-        f1();
+        showNextCode();
 }
 
 void ArticleHints::keyUp(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F2 && !e->isAutoRepeat())
-        f2();
+        showRadicalsOfCode();
     showRule();
 }
 
-void ArticleHints::f1()
+void ArticleHints::showNextCode()
 {
     ArticleJudge &j = w_.session().judge;
     label16_->clear();
@@ -384,7 +397,7 @@ void ArticleHints::showRadicalHints()
 #endif
 }
 
-void ArticleHints::f2()
+void ArticleHints::showRadicalsOfCode()
 {
     if (w_.inCompetition())
         return;

@@ -1,3 +1,21 @@
+// The article window. A keystroke takes this path:
+//
+//   1. A key goes down in the input box (ArticleInputBox::keyPressEvent): onInputKeyDown counts
+//      it for the figures (ArticleSession::keyDown) and tells the hints.
+//   2. The box's text changes (typed, or committed by the input method): onInputChanged hands
+//      the new text to ArticleSession::inputChanged.
+//   3. The session (ArticleSession::change) runs the clock (TestClock::onChange), judges the
+//      page against the text (ArticleJudge::judge: cell states, right count, page turn) and
+//      updates the figures (TestClock::showFigures into TestFigures: total, right, accuracy,
+//      speed). A test that reached its end shows its summary, or in a competition goes to the
+//      run (CompetitionLink).
+//   4. refresh() shows the result: the cells' colours (showCells), the figures formatted by
+//      figureTexts() into their labels (showFigures), the pace bars, and starts or stops the
+//      timers as the clock says. Nothing is ever read back from a label.
+//   5. The key comes up: onInputKeyUp lets the session empty a full box.
+//
+// The 50 ms timer (Timer1) runs step 3's clock part on its own and refreshes, so the time and a
+// timed test's end come without typing.
 #include "ArticleWindow.h"
 
 #include "Audio.h"
@@ -24,7 +42,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QRegularExpressionValidator>
 
 namespace kl {
@@ -135,15 +152,23 @@ ArticleWindow::ArticleWindow(CompetitionLink *competition, QWidget *parent)
 {
     serif_ = serifFamily();
     shownState_.fill(-1);
+    history_ = std::make_unique<progress::ArticleHistory>();
     buildPanel();
     hints_ = std::make_unique<ArticleHints>(*this, cells_);
+    connectSession();
+    makeTimers();
+    loadWindow();
+}
 
+ArticleWindow::~ArticleWindow() = default;
+
+void ArticleWindow::connectSession()
+{
     session_->playFeedback = [this](FeedbackSound s) {
         if (sounds_)
             sounds_->playSound(programFile(s == FeedbackSound::Right ? QStringLiteral("\\wbcsright.WAV")
                                                                      : QStringLiteral("\\wbcswrong.WAV")));
     };
-    history_ = std::make_unique<progress::ArticleHistory>();
     session_->pageLeft = [this](const QStringList &cells, const QString &typed) {
         const TestMode mode = session_->clock.mode();
         const bool inTest = mode == TestMode::Timed || mode == TestMode::Quantity;
@@ -157,7 +182,11 @@ ArticleWindow::ArticleWindow(CompetitionLink *competition, QWidget *parent)
         TestSummaryDialog::showSummary(text, this);
     };
     session_->competitionEnded = [this](bool byChange) { endCompetitionTest(byChange); };
+}
 
+void ArticleWindow::makeTimers()
+{
+    // The 50 ms clock of a test and the step of the pace bars; the session says when they run.
     timer1_ = new QTimer(this);
     timer3_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -171,11 +200,7 @@ ArticleWindow::ArticleWindow(CompetitionLink *competition, QWidget *parent)
         session_->paceTick();
         refresh();
     });
-
-    loadWindow();
 }
-
-ArticleWindow::~ArticleWindow() = default;
 
 QLabel *ArticleWindow::label(const QString &name, const QString &text, const QRect &twips, Qt::Alignment align)
 {
@@ -191,9 +216,17 @@ QLabel *ArticleWindow::label(const QString &name, const QString &text, const QRe
 
 void ArticleWindow::buildPanel()
 {
-    QWidget *p = panel();
+    buildFiguresRow();
+    buildPage();
+    buildInputBox();
+    buildBanner();
+    buildSourceSelectors();
+    buildTestBox();
+}
 
-    // Figures row.
+void ArticleWindow::buildFiguresRow()
+{
+    QWidget *p = panel();
     struct Item {
         const char *name;
         const char *text;
@@ -238,13 +271,20 @@ void ArticleWindow::buildPanel()
     sf.setBold(true);
     label19_->setFont(sf);
     label19_->setStyleSheet(QStringLiteral("color: rgb(192, 81, 2);"));
+}
 
+void ArticleWindow::buildPage()
+{
+    QWidget *p = panel();
     // Page number, "第　 　页" with the number inside.
     QLabel *label20 = label(QStringLiteral("Label20"), QStringLiteral("第　 　 　页"), QRect(10080, 420, 1500, 330));
     label21_ = new QLabel(QStringLiteral("1"), label20);
     label21_->setObjectName(QStringLiteral("Label21"));
     label21_->setGeometry(px(300), 0, px(900), label20->height());
     label21_->setAlignment(Qt::AlignCenter);
+    QFont sf(serif_);
+    sf.setPointSizeF(12);
+    sf.setBold(true);
     label21_->setFont(sf);
     label21_->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
 
@@ -280,8 +320,11 @@ void ArticleWindow::buildPanel()
         bar->hide();
         paceBars_[static_cast<size_t>(r)] = bar;
     }
+}
 
-    // The input box.
+void ArticleWindow::buildInputBox()
+{
+    QWidget *p = panel();
     text3_ = new ArticleInputBox(p);
     text3_->setObjectName(QStringLiteral("Text3"));
     text3_->setGeometry(pxRect(705, 3855, 10875, 2775));
@@ -292,23 +335,11 @@ void ArticleWindow::buildPanel()
     text3_->setFont(inFont);
     text3_->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 128, 128); background: white; }"));
     text3_->reserveBottom(px(6630 - 6000));
+    // The start of the keystroke path (see the top of this file).
+    connect(text3_, &ArticleInputBox::keyWentDown, this, &ArticleWindow::onInputKeyDown);
+    connect(text3_, &ArticleInputBox::pasteKeyPressed, this, &ArticleWindow::onPasteKey);
     connect(text3_, &QPlainTextEdit::textChanged, this, &ArticleWindow::onInputChanged);
-    connect(text3_, &ArticleInputBox::pasteKeyPressed, this, [this] {
-        session_->keyDown(true);
-        history_->typing();
-    session_->inputChanged(text3_->toPlainText());
-        refresh();
-    });
-    connect(text3_, &ArticleInputBox::keyWentDown, this, [this](QKeyEvent *e) {
-        if (!e->matches(QKeySequence::Paste))
-            session_->keyDown(false);
-        hints_->keyDown(e);
-    });
-    connect(text3_, &ArticleInputBox::keyWentUp, this, [this](QKeyEvent *e) {
-        session_->keyUp();
-        refresh();
-        hints_->keyUp(e);
-    });
+    connect(text3_, &ArticleInputBox::keyWentUp, this, &ArticleWindow::onInputKeyUp);
 #ifdef KL_HAVE_WUBI_IME
     attachWubiInput(text3_);
     // Which input the box gets, at its top right corner.
@@ -318,9 +349,11 @@ void ArticleWindow::buildPanel()
     // Keys the input method takes are keystrokes of the test as well (码长, 击键).
     setWubiKeyListener(text3_, [this](QKeyEvent *) { session_->keyDown(false); });
 #endif
+}
 
-    // Competition banner.
-    banner_ = new QWidget(p);
+void ArticleWindow::buildBanner()
+{
+    banner_ = new QWidget(panel());
     banner_->setObjectName(QStringLiteral("Picture4"));
     banner_->setGeometry(pxRect(705, 6420, 10875, 420));
     label30_ = new QLabel(banner_);
@@ -333,8 +366,11 @@ void ArticleWindow::buildPanel()
     label30_->setFont(hf);
     label30_->setStyleSheet(QStringLiteral("color: grey;"));
     banner_->hide();
+}
 
-    // Source selectors.
+void ArticleWindow::buildSourceSelectors()
+{
+    QWidget *p = panel();
     const int selY = 6840, selH = 285;
     const int bookX[4] = {720, 1740, 2760, 3780};
     const int bookW[4] = {900, 900, 900, 1020};
@@ -385,9 +421,11 @@ void ArticleWindow::buildPanel()
     l26->pressed = [this, l26] { setSelectorColour(l26, kPressed); };
     l26->released = [this] { chooseCustomArticle(); };
     label26_ = l26;
+}
 
-    // Test box.
-    auto *frame3 = new QFrame(p);
+void ArticleWindow::buildTestBox()
+{
+    auto *frame3 = new QFrame(panel());
     frame3->setObjectName(QStringLiteral("Frame3"));
     frame3->setGeometry(pxRect(720, 7380, 6000, 720)); // Frame4 of the effects lies beside it
     frame3->setFrameShape(QFrame::StyledPanel);
@@ -673,19 +711,57 @@ void ArticleWindow::chooseMode(int option)
     text7_->setFocus();
 }
 
+// ---- the keystroke path ----
+
+void ArticleWindow::onInputKeyDown(QKeyEvent *e)
+{
+    // Every key-down counts for 码长 and 击键 (a paste key is counted by onPasteKey).
+    if (!e->matches(QKeySequence::Paste))
+        session_->keyDown(false);
+    hints_->keyDown(e);
+}
+
+void ArticleWindow::onPasteKey()
+{
+    // Nothing gets in by pasting: the session empties the box and judges that change.
+    session_->keyDown(true);
+    history_->typing();
+    session_->inputChanged(text3_->toPlainText());
+    refresh();
+}
+
 void ArticleWindow::onInputChanged()
 {
     if (syncing_)
-        return;
+        return;   // the window itself set the text (syncInput)
     hints_->beforeInput(text3_->toPlainText());
     history_->typing();
-    session_->inputChanged(text3_->toPlainText());
+    session_->inputChanged(text3_->toPlainText());   // judge the page, update the figures
     hints_->afterInput();
     refresh();
 }
 
+void ArticleWindow::onInputKeyUp(QKeyEvent *e)
+{
+    session_->keyUp();
+    refresh();
+    hints_->keyUp(e);
+}
+
+void ArticleWindow::refresh()
+{
+    syncInput();
+    if (hints_)
+        hints_->sync();
+    showCells();
+    showFigures();
+    showPaceBars();
+    syncTimers();
+}
+
 void ArticleWindow::syncInput()
 {
+    // The session may have emptied the box or cut it at the end of the page.
     const QString want = session_->input();
     if (text3_->toPlainText() == want)
         return;
@@ -693,6 +769,62 @@ void ArticleWindow::syncInput()
     text3_->setPlainText(want);
     text3_->moveCursor(QTextCursor::End);
     syncing_ = false;
+}
+
+void ArticleWindow::showCells()
+{
+    const ArticleJudge &j = session_->judge;
+    for (int k = 0; k < ArticleJudge::kCells; ++k) {
+        CellColours cc = cellColours(j.cellState(k));
+        if (hints_)
+            cc.text = hints_->cellTextColour(k, cc);
+        // Only what changed is set again: a palette change repaints the cell.
+        const qint64 st = (static_cast<qint64>(j.cellState(k)) << 32) | cc.text;
+        QLabel *c = cells_[static_cast<size_t>(k)];
+        if (shownState_[static_cast<size_t>(k)] != st) {
+            QPalette pal = c->palette();
+            pal.setColor(QPalette::Window, rgb(cc.background));
+            pal.setColor(QPalette::WindowText, rgb(cc.text));
+            c->setPalette(pal);
+            shownState_[static_cast<size_t>(k)] = st;
+        }
+        if (shownText_[static_cast<size_t>(k)] != j.cellText(k)) {
+            shownText_[static_cast<size_t>(k)] = j.cellText(k);
+            c->setText(cellShown(j.cellText(k)));
+        }
+    }
+}
+
+void ArticleWindow::showFigures()
+{
+    const TestClock &t = session_->clock;
+    const FigureTexts figures = figureTexts(t.figures);
+    label9_->setText(figures.total);
+    label10_->setText(figures.right);
+    label11_->setText(figures.wrong);
+    label12_->setText(figures.accuracy);
+    label13_->setText(figures.minutes);
+    label14_->setText(figures.seconds);
+    label19_->setText(figures.speed);
+    label17_->setText(t.modeCaption);
+    label21_->setText(QString::number(session_->pageNumber()));
+    label30_->setText(t.banner);
+    text7_->setVisible(t.mode() != TestMode::None);
+}
+
+void ArticleWindow::showPaceBars()
+{
+    const TestClock &t = session_->clock;
+    for (int r = 0; r < 6; ++r) {
+        QWidget *b = paceBars_[static_cast<size_t>(r)];
+        if (t.paceBarVisible(r)) {
+            b->setGeometry(pxRect(720, 1365 + 450 * r, t.paceBarWidthTwips(r), 40));
+            b->show();
+            b->raise();
+        } else {
+            b->hide();
+        }
+    }
 }
 
 void ArticleWindow::syncTimers()
@@ -710,55 +842,7 @@ void ArticleWindow::syncTimers()
     }
 }
 
-void ArticleWindow::refresh()
-{
-    syncInput();
-    if (hints_)
-        hints_->sync();
-    const ArticleJudge &j = session_->judge;
-    for (int k = 0; k < ArticleJudge::kCells; ++k) {
-        CellColours cc = cellColours(j.cellState(k));
-        if (hints_)
-            cc.text = hints_->cellTextColour(k, cc);
-        const qint64 st = (static_cast<qint64>(j.cellState(k)) << 32) | cc.text;
-        QLabel *c = cells_[static_cast<size_t>(k)];
-        if (shownState_[static_cast<size_t>(k)] != st) {
-            QPalette pal = c->palette();
-            pal.setColor(QPalette::Window, rgb(cc.background));
-            pal.setColor(QPalette::WindowText, rgb(cc.text));
-            c->setPalette(pal);
-            shownState_[static_cast<size_t>(k)] = st;
-        }
-        if (shownText_[static_cast<size_t>(k)] != j.cellText(k)) {
-            shownText_[static_cast<size_t>(k)] = j.cellText(k);
-            c->setText(cellShown(j.cellText(k)));
-        }
-    }
-    const TestClock &t = session_->clock;
-    const FigureTexts figures = figureTexts(t.figures);
-    label9_->setText(figures.total);
-    label10_->setText(figures.right);
-    label11_->setText(figures.wrong);
-    label12_->setText(figures.accuracy);
-    label13_->setText(figures.minutes);
-    label14_->setText(figures.seconds);
-    label19_->setText(figures.speed);
-    label17_->setText(t.modeCaption);
-    label21_->setText(QString::number(session_->pageNumber()));
-    label30_->setText(t.banner);
-    text7_->setVisible(t.mode() != TestMode::None);
-    for (int r = 0; r < 6; ++r) {
-        QWidget *b = paceBars_[static_cast<size_t>(r)];
-        if (t.paceBarVisible(r)) {
-            b->setGeometry(pxRect(720, 1365 + 450 * r, t.paceBarWidthTwips(r), 40));
-            b->show();
-            b->raise();
-        } else {
-            b->hide();
-        }
-    }
-    syncTimers();
-}
+// ---- window events ----
 
 void ArticleWindow::afterLayout()
 {

@@ -89,7 +89,16 @@ private:
     void loadCompetitionRun();
     void endCompetitionTest(bool endedByChange);
 
+    void connectSession();
+    void makeTimers();
+    // The panel's controls, top to bottom.
     void buildPanel();
+    void buildFiguresRow();
+    void buildPage();
+    void buildInputBox();
+    void buildBanner();
+    void buildSourceSelectors();
+    void buildTestBox();
     void loadWindow();
     void loadArticleByChoice();
     // Says what went wrong with an article (a message box over the window).
@@ -101,10 +110,18 @@ private:
     void onText5Changed();
     void colourSelectors(int chosen);   // 0–3 books, 4 Text5, 5 Label26, -1 none
     void setSelectorColour(QWidget *w, uint32_t rgb);
+    // The keystroke path (see ArticleWindow.cpp).
+    void onInputKeyDown(QKeyEvent *e);
+    void onPasteKey();
     void onInputChanged();
+    void onInputKeyUp(QKeyEvent *e);
+    // Shows what the session holds: the box, cells, figures, pace bars, and runs the timers.
     void refresh();
-    void syncTimers();
     void syncInput();
+    void showCells();
+    void showFigures();
+    void showPaceBars();
+    void syncTimers();
     QLabel *label(const QString &name, const QString &text, const QRect &twips, Qt::Alignment align = Qt::AlignCenter);
     QString libraryArticle(int n);
 

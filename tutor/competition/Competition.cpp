@@ -22,6 +22,12 @@ namespace kl
 
 using namespace competition;
 
+namespace
+{
+// The code of a run whose stored code cannot be read.
+constexpr qint64 kFallbackTextCode = 8888;
+} // namespace
+
 CompetitionRules CompetitionRun::rules() const
 {
     const SettingsStore &store = settings();
@@ -32,8 +38,8 @@ CompetitionRules CompetitionRun::rules() const
     r.timed = store.readSetting(kSection, kKeyOption, QStringLiteral("0")) == QStringLiteral("0");
     r.target = r.timed ? choices.minutes : choices.characters;
     // The start command stores a usable code; a hand-edited settings file may not have one.
-    if (!TestClock::wholeNumber(store.readSetting(kSection, kKeyCode, QStringLiteral("8888")), &r.textCode))
-        r.textCode = 8888;
+    if (!TestClock::wholeNumber(store.readSetting(kSection, kKeyCode, QString::number(kFallbackTextCode)), &r.textCode))
+        r.textCode = kFallbackTextCode;
     return r;
 }
 
@@ -46,7 +52,7 @@ qint64 CompetitionRun::nextTextCode()
 {
     // The keypad text is always the same text; the code picks the page, which stays inside its
     // first half (the designed 5–204 ran past its end). A library code is kept for the next run.
-    const qint64 code = 100000 + static_cast<qint64>(QRandomGenerator::global()->generateDouble() * 899988);
+    const qint64 code = textCodeFor(QRandomGenerator::global()->generateDouble());
     if (!readCompetitionChoices(settings()).keypad)
         settings().writeSetting(kSection, kKeyCode, QString::number(code));
     return code;

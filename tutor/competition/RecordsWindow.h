@@ -13,6 +13,7 @@
 #include <optional>
 
 class QLabel;
+class QPainter;
 class QPushButton;
 class QStackedWidget;
 class QTreeView;
@@ -33,6 +34,13 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    double xFor(const QRect &area, int i) const;
+    void drawScales(QPainter &p, const QRect &area, double top, double step, int ticks) const;
+    void drawCompetitionNumbers(QPainter &p, const QRect &area) const;
+    void drawSeries(QPainter &p, const QRect &area, const QColor &colour, double max,
+                    const std::function<double(const competition::PlotPoint &)> &value) const;
+    void drawLegend(QPainter &p, const QRect &area) const;
+
     std::vector<competition::PlotPoint> points_;
 };
 
@@ -96,6 +104,10 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void buildTableAndPlot();
+    void buildBottomRow();
+    // Reads the record file and appends the result, if any; a damaged file is reported.
+    void openRecords(const std::optional<CompetitionResult> &result);
     void fillTable();
     void selectRow(int row);
     void refreshPlot();
