@@ -917,7 +917,7 @@ void ArticleWindow::loadCompetitionRun()
     banner_->show();
     refreshCaption();
     const articles::CompetitionText ct = articles::competitionText(*library_, rules.textCode, rules.keypadDigits);
-    const int option = rules.timed ? 2 : 3;
+    const int option = static_cast<int>(rules.timed ? TestMode::Timed : TestMode::Quantity);   // its option button
     session_->showArticle(ct.text, ct.startPage);
     session_->chooseMode(option);
     options_[static_cast<size_t>(option)]->setChecked(true);
