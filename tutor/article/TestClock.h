@@ -34,7 +34,6 @@ public:
     QString target;           // the target box as the rules let it through
     QString banner;           // the competition banner
 
-
     TestMode mode() const { return mode_; }
     // The 50 ms clock tick runs (a test is being timed).
     bool ticking() const { return ticking_; }
@@ -56,7 +55,7 @@ public:
     // the next one). A change after a pause takes the idle gap out once; a running clock shows
     // the time of the change, so that the speed is never computed from a stale time.
     void onChange(bool inputEmpty);
-    // Figures after a change: total and right characters.
+    // The figures after a change: total and right characters, and from them accuracy and speed.
     void showFigures(int totalChars, int rightChars);
 
     enum class TickResult { None, Paused, TimedTestEnded };
