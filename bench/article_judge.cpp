@@ -65,6 +65,6 @@ int main()
     report("four-character word", word);
     report("Backspace", back);
     report("page turn (144th character)", turn);
-    std::printf("total now %s, right %s\n", qPrintable(s.clock.total), qPrintable(s.clock.right));
+    std::printf("total now %d, right %d\n", s.clock.figures.total, s.clock.figures.right);
     return 0;
 }

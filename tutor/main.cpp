@@ -26,15 +26,17 @@ int main(int argc, char **argv)
     kl::installQtTranslations(app);
     kl::installStartupTrace(app);
 
+    // Owns the competition run; an article window opened while a run is on belongs to it.
+    kl::Competition competition;
     auto &windows = kl::WindowManager::instance();
     windows.registerWindow(kl::kMousePractice, [] { return new kl::MousePracticeWindow; });
     windows.registerWindow(kl::kFingeringDrill, [] { return new kl::FingeringDrillWindow; });
     windows.registerWindow(kl::kEnglishTest, [] { return new kl::EnglishTestWindow; });
     windows.registerWindow(kl::kWubiPractice, [] { return new kl::WubiPracticeWindow; });
-    windows.registerWindow(kl::kArticle, [] { return new kl::ArticleWindow; });
+    windows.registerWindow(kl::kArticle, [&competition] { return new kl::ArticleWindow(competition.currentRun()); });
     windows.registerWindow(kl::kDownload, [] { return new kl::DownloadWindow; });
 
-    kl::installCompetition();
+    competition.install();
     kl::installProgress();
 
     // A damaged data file only leaves windows empty: say once, over the first window, which one.

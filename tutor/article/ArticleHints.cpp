@@ -10,7 +10,6 @@
 #include "Paths.h"
 #include "ReadOut.h"
 #include "SettingsStore.h"
-#include "SharedState.h"
 #include "WubiPictures.h"
 #ifdef KL_HAVE_FORM9
 #include "RadicalHintWindow.h"
@@ -56,6 +55,23 @@ ArticleHints::~ArticleHints()
 }
 
 void ArticleHints::build()
+{
+    buildHintArea();
+    buildEffectChoices();
+    buildExplosions();
+
+    ArticleSession &s = w_.session();
+    s.muteFeedback = true;
+    s.judge.setWordHints(true);
+    s.judge.setWordLookup([this](const QString &word) { return !wordEntry(word).isEmpty(); });
+
+    for (QLabel *c : cells_) {
+        c->setMouseTracking(true);
+        c->installEventFilter(this);
+    }
+}
+
+void ArticleHints::buildHintArea()
 {
     QWidget *p = w_.panel();
 
@@ -103,9 +119,12 @@ void ArticleHints::build()
         l->hide();
         label1_[static_cast<size_t>(i)] = l;
     }
+}
 
+void ArticleHints::buildEffectChoices()
+{
     // Box of the effects and the read-out beside the test box.
-    auto *frame4 = new QFrame(p);
+    auto *frame4 = new QFrame(w_.panel());
     frame4->setObjectName(QStringLiteral("Frame4"));
     frame4->setGeometry(pxRect(6840, 7380, 4740, 720));
     frame4->setFrameShape(QFrame::StyledPanel);
@@ -140,10 +159,13 @@ void ArticleHints::build()
     });
     connect(check2_[1], &QCheckBox::toggled, this, [this] { w_.inputBox()->setFocus(); });
     connect(check3_, &QCheckBox::toggled, this, [this](bool on) { setListenArticle(on); });
+}
 
-    // The four explosion sprites and their timers.
+void ArticleHints::buildExplosions()
+{
+    // The four explosion sprites and their timers, and the read-out's delay.
     for (int i = 0; i < hints::kExplosionSlots; ++i) {
-        auto *s = new hints::ExplosionSprite(p);
+        auto *s = new hints::ExplosionSprite(w_.panel());
         s->setObjectName(QStringLiteral("Picture1_%1").arg(i));
         s->setGeometry(pxRect(720, 960, 450, 465));
         sprites_[static_cast<size_t>(i)] = s;
@@ -162,22 +184,12 @@ void ArticleHints::build()
         if (voice_)
             voice_->speak(expected_);
     });
-
-    ArticleSession &s = w_.session();
-    s.muteFeedback = true;
-    s.judge.setWordHints(true);
-    s.judge.setWordLookup([this](const QString &word) { return !wordEntry(word).isEmpty(); });
-
-    for (QLabel *c : cells_) {
-        c->setMouseTracking(true);
-        c->installEventFilter(this);
-    }
 }
 
 void ArticleHints::afterLoad()
 {
     // The hint area belongs to practice; a competition shows its banner there.
-    const bool practice = !competitionMode;
+    const bool practice = !w_.inCompetition();
     label27_->setVisible(practice);
     label16_->setVisible(practice && check1_->isChecked());
     // Reading the tables takes a few tens of milliseconds: it waits until the page has been
@@ -196,7 +208,7 @@ void ArticleHints::ensureTablesLoaded()
     if (loaded_)
         return;
     loaded_ = true;
-    tables_ = hints::loadHintTables(editionSetting(), competitionMode);
+    tables_ = hints::loadHintTables(editionSetting(), w_.inCompetition());
     iconSheet_.load(programFile(wubi::radicalIconFileName(tables_.edition)));
     strip_.load(programFile(hints::explosionSheetFileName()));
     for (hints::ExplosionSprite *s : sprites_)
@@ -287,7 +299,7 @@ void ArticleHints::sync()
         return;
     lastSerial_ = j.markSerial();
     // The hint box is hidden while judging and shown again empty when "提示" is ticked.
-    label16_->setVisible(check1_->isChecked() && !competitionMode);
+    label16_->setVisible(check1_->isChecked() && !w_.inCompetition());
     expected_ = j.expectedText();
     QString hint;
     if (j.markedLength() > 1)
@@ -320,17 +332,17 @@ void ArticleHints::keyDown(QKeyEvent *e)
 {
     lenBeforeKey_ = static_cast<int>(w_.session().input().size());
     if (e->key() == Qt::Key_F1)
-        f1();
+        showNextCode();
 }
 
 void ArticleHints::keyUp(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F2 && !e->isAutoRepeat())
-        f2();
+        showRadicalsOfCode();
     showRule();
 }
 
-void ArticleHints::f1()
+void ArticleHints::showNextCode()
 {
     ArticleJudge &j = w_.session().judge;
     label16_->clear();
@@ -401,9 +413,9 @@ void ArticleHints::clearRadicalHintMarks()
         l->clear();
 }
 
-void ArticleHints::f2()
+void ArticleHints::showRadicalsOfCode()
 {
-    if (competitionMode)
+    if (w_.inCompetition())
         return;
     if (label16_->text().size() < 2) {
         showMessage(QStringLiteral("Keyloom"), QStringLiteral("请先按 F1 键或点击想查的文字"), MessageIcon::Information, &w_);
@@ -415,7 +427,7 @@ void ArticleHints::f2()
 
 void ArticleHints::clickCell(int k)
 {
-    if (competitionMode)
+    if (w_.inCompetition())
         return;
     const QString c = cellText(k);
     label16_->setText(c.isEmpty() ? QString() : charCode(c.at(0)));
@@ -430,7 +442,7 @@ void ArticleHints::clickCell(int k)
 
 void ArticleHints::hoverCell(int k)
 {
-    if (competitionMode)
+    if (w_.inCompetition())
         return;
     const QString c = cellText(k);
     const QString code = c.isEmpty() ? QString() : charCode(c.at(0));

@@ -54,8 +54,10 @@ public:
     void unload();
 
     // Handlers (public so that tests can drive them like the mouse does).
-    void f1();
-    void f2();
+    // F1: the code of the word or character to type next in the hint box.
+    void showNextCode();
+    // F2: the radicals of the code in the hint box, in the radical hint window.
+    void showRadicalsOfCode();
     void clickCell(int k);
     void hoverCell(int k);
     void showRule();
@@ -80,6 +82,9 @@ protected:
 
 private:
     void build();
+    void buildHintArea();
+    void buildEffectChoices();
+    void buildExplosions();
     void setMarkers(const QString &hintText);
     void showRadicalHints();
     void newVoice();

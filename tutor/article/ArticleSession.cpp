@@ -60,7 +60,7 @@ void ArticleSession::change(const QString &textIn, bool byUser)
         const qsizetype common = std::min(input_.size(), textIn.size());
         while (same < common && input_.at(same) == textIn.at(same))
             ++same;
-        clock.corrections += input_.size() - same;
+        clock.figures.corrections += input_.size() - same;
     }
     // The page holds kCells characters; anything typed after them belongs to the next page.
     input_ = textIn.left(ArticleJudge::kCells);
@@ -77,7 +77,7 @@ void ArticleSession::change(const QString &textIn, bool byUser)
     if (out.pageTurned && pageLeft && !leftCells.isEmpty())
         pageLeft(leftCells, leftTyped);
     if (clock.resetMarked())
-        clock.accuracy = QStringLiteral("0");
+        clock.figures.accuracy = 0;
     if (!muteFeedback && playFeedback)
         for (FeedbackSound s : out.sounds)
             playFeedback(s);
@@ -90,7 +90,7 @@ void ArticleSession::change(const QString &textIn, bool byUser)
     // 14. End of a fixed-length test, or of a test that has typed the whole text.
     if (clock.quantityReached() || (testUnderWay() && clock.clockStarted() && articleExhausted())) {
         if (competition && competitionEnded) {
-            clock.stopTimer1();
+            clock.stopTicking();
             competitionEnded(true);
             return;
         }
@@ -109,7 +109,7 @@ void ArticleSession::change(const QString &textIn, bool byUser)
 
 void ArticleSession::endTest()
 {
-    clock.stopTimer1();
+    clock.stopTicking();
     // The speed as of now: a timed test ends on a tick, after the last change.
     clock.showFigures(static_cast<int>(input_.size()) + judge.finishedChars(), judge.rightCount());
     if (pageLeft && !input_.isEmpty())
@@ -127,14 +127,10 @@ void ArticleSession::keyDown(bool pasteKey)
     pasteSeen_ = pasteKey;
     // The first key of a new test counts from zero.
     if (clock.resetMarked() && !clock.clockStarted()) {
-        clock.keystrokes = 0;
-        clock.corrections = 0;
+        clock.figures.keyDowns = 0;
+        clock.figures.corrections = 0;
     }
-    ++clock.keystrokes;
-    if (clock.keyCount.isEmpty())
-        clock.keyCount = QStringLiteral("0");
-    if (competition)
-        clock.keyCount = QString::number(clock.keystrokes);
+    ++clock.figures.keyDowns;
 }
 
 void ArticleSession::keyUp()
@@ -191,13 +187,13 @@ void ArticleSession::targetChanged(const QString &text)
 
 void ArticleSession::tick()
 {
-    if (!clock.timer1On())
+    if (!clock.ticking())
         return;
     if (clock.tick() != TestClock::TickResult::TimedTestEnded)
         return;
     if (competition && competitionEnded) {
         clock.showFigures(static_cast<int>(input_.size()) + judge.finishedChars(), judge.rightCount());
-        clock.stopTimer1();
+        clock.stopTicking();
         competitionEnded(false);
         return;
     }

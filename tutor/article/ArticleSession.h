@@ -23,9 +23,9 @@ public:
 
     // Shows the summary of a finished test modally; returns when the user closed it.
     std::function<void(const QString &text)> showResult;
-    // The end of a competition test (figures ready in the labels); the competition code fills
-    // testFigures, shows the records and starts the next text. Without it a competition test
-    // ends like a normal one.
+    // The end of a competition test, its figures final in clock.figures: the window hands them
+    // to the competition run and starts the next text. Without it a competition test ends like
+    // a normal one.
     std::function<void(bool endedByChange)> competitionEnded;
     // Plays a feedback sound.
     std::function<void(FeedbackSound)> playFeedback;
@@ -54,7 +54,7 @@ public:
     void chooseMode(int option);
     void targetChanged(const QString &text);
 
-    // Timers.
+    // The 50 ms clock tick and the pace bars' step.
     void tick();
     void paceTick() { clock.paceTick(); }
 

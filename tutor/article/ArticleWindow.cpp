@@ -1,3 +1,21 @@
+// The article window. A keystroke takes this path:
+//
+//   1. A key goes down in the input box (ArticleInputBox::keyPressEvent): onInputKeyDown counts
+//      it for the figures (ArticleSession::keyDown) and tells the hints.
+//   2. The box's text changes (typed, or committed by the input method): onInputChanged hands
+//      the new text to ArticleSession::inputChanged.
+//   3. The session (ArticleSession::change) runs the clock (TestClock::onChange), judges the
+//      page against the text (ArticleJudge::judge: cell states, right count, page turn) and
+//      updates the figures (TestClock::showFigures into TestFigures: total, right, accuracy,
+//      speed). A test that reached its end shows its summary, or in a competition goes to the
+//      run (CompetitionLink).
+//   4. refresh() shows the result: the cells' colours (showCells), the figures formatted by
+//      figureTexts() into their labels (showFigures), the pace bars, and starts or stops the
+//      timers as the clock says. Nothing is ever read back from a label.
+//   5. The key comes up: onInputKeyUp lets the session empty a full box.
+//
+// The 50 ms timer (Timer1) runs step 3's clock part on its own and refreshes, so the time and a
+// timed test's end come without typing.
 #include "ArticleWindow.h"
 
 #include "Audio.h"
@@ -9,7 +27,6 @@
 #include "Paths.h"
 #include "TestSummaryDialog.h"
 #include "SettingsStore.h"
-#include "SharedState.h"
 #ifdef KL_HAVE_WUBI_IME
 #include "WubiInput.h"
 #include "WubiStatusMark.h"
@@ -25,7 +42,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QRegularExpressionValidator>
 
 namespace kl {
@@ -44,12 +60,6 @@ QColor rgb(uint32_t v)
 std::function<QString(QWidget *)> &fileChooser()
 {
     static std::function<QString(QWidget *)> f;
-    return f;
-}
-
-ArticleWindow::RecordsHandler &recordsHandler()
-{
-    static ArticleWindow::RecordsHandler f;
     return f;
 }
 
@@ -133,27 +143,36 @@ void ArticleInputBox::keyReleaseEvent(QKeyEvent *e)
     emit keyWentUp(e);
 }
 
-ArticleWindow::ArticleWindow(QWidget *parent)
+ArticleWindow::ArticleWindow(CompetitionLink *competition, QWidget *parent)
     : MainFrame(kArticle, Body::Panel, QStringLiteral("\\04.htm"), QStringLiteral("Picture5"), parent),
+      competition_(competition),
       session_(std::make_unique<ArticleSession>(SteadyClock::instance())),
       library_(std::make_unique<articles::ArticleLibrary>(programFile(QStringLiteral("\\textstr.dll")))),
       sounds_(createSoundPlayer())
 {
     serif_ = serifFamily();
     shownState_.fill(-1);
+    history_ = std::make_unique<progress::ArticleHistory>();
     buildPanel();
     hints_ = std::make_unique<ArticleHints>(*this, cells_);
+    connectSession();
+    makeTimers();
+    loadWindow();
+}
 
+ArticleWindow::~ArticleWindow() = default;
+
+void ArticleWindow::connectSession()
+{
     session_->playFeedback = [this](FeedbackSound s) {
         if (sounds_)
             sounds_->playSound(programFile(s == FeedbackSound::Right ? QStringLiteral("\\wbcsright.WAV")
                                                                      : QStringLiteral("\\wbcswrong.WAV")));
     };
-    history_ = std::make_unique<progress::ArticleHistory>();
     session_->pageLeft = [this](const QStringList &cells, const QString &typed) {
         const TestMode mode = session_->clock.mode();
         const bool inTest = mode == TestMode::Timed || mode == TestMode::Quantity;
-        history_->pageLeft(cells, typed, session_->clock.keystrokes, session_->clock.corrections,
+        history_->pageLeft(cells, typed, session_->clock.figures.keyDowns, session_->clock.figures.corrections,
                            QStringLiteral("第%1页").arg(session_->pageNumber()), inTest);
     };
     session_->showResult = [this](const QString &text) {
@@ -163,7 +182,11 @@ ArticleWindow::ArticleWindow(QWidget *parent)
         TestSummaryDialog::showSummary(text, this);
     };
     session_->competitionEnded = [this](bool byChange) { endCompetitionTest(byChange); };
+}
 
+void ArticleWindow::makeTimers()
+{
+    // The 50 ms clock of a test and the step of the pace bars; the session says when they run.
     timer1_ = new QTimer(this);
     timer3_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -177,11 +200,7 @@ ArticleWindow::ArticleWindow(QWidget *parent)
         session_->paceTick();
         refresh();
     });
-
-    loadWindow();
 }
-
-ArticleWindow::~ArticleWindow() = default;
 
 QLabel *ArticleWindow::label(const QString &name, const QString &text, const QRect &twips, Qt::Alignment align)
 {
@@ -197,9 +216,17 @@ QLabel *ArticleWindow::label(const QString &name, const QString &text, const QRe
 
 void ArticleWindow::buildPanel()
 {
-    QWidget *p = panel();
+    buildFiguresRow();
+    buildPage();
+    buildInputBox();
+    buildBanner();
+    buildSourceSelectors();
+    buildTestBox();
+}
 
-    // Figures row.
+void ArticleWindow::buildFiguresRow()
+{
+    QWidget *p = panel();
     struct Item {
         const char *name;
         const char *text;
@@ -244,13 +271,20 @@ void ArticleWindow::buildPanel()
     sf.setBold(true);
     label19_->setFont(sf);
     label19_->setStyleSheet(QStringLiteral("color: rgb(192, 81, 2);"));
+}
 
+void ArticleWindow::buildPage()
+{
+    QWidget *p = panel();
     // Page number, "第　 　页" with the number inside.
     QLabel *label20 = label(QStringLiteral("Label20"), QStringLiteral("第　 　 　页"), QRect(10080, 420, 1500, 330));
     label21_ = new QLabel(QStringLiteral("1"), label20);
     label21_->setObjectName(QStringLiteral("Label21"));
     label21_->setGeometry(px(300), 0, px(900), label20->height());
     label21_->setAlignment(Qt::AlignCenter);
+    QFont sf(serif_);
+    sf.setPointSizeF(12);
+    sf.setBold(true);
     label21_->setFont(sf);
     label21_->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
 
@@ -286,8 +320,11 @@ void ArticleWindow::buildPanel()
         bar->hide();
         paceBars_[static_cast<size_t>(r)] = bar;
     }
+}
 
-    // The input box.
+void ArticleWindow::buildInputBox()
+{
+    QWidget *p = panel();
     text3_ = new ArticleInputBox(p);
     text3_->setObjectName(QStringLiteral("Text3"));
     text3_->setGeometry(pxRect(705, 3855, 10875, 2775));
@@ -298,25 +335,11 @@ void ArticleWindow::buildPanel()
     text3_->setFont(inFont);
     text3_->setStyleSheet(QStringLiteral("QPlainTextEdit { color: rgb(0, 128, 128); background: white; }"));
     text3_->reserveBottom(px(6630 - 6000));
+    // The start of the keystroke path (see the top of this file).
+    connect(text3_, &ArticleInputBox::keyWentDown, this, &ArticleWindow::onInputKeyDown);
+    connect(text3_, &ArticleInputBox::pasteKeyPressed, this, &ArticleWindow::onPasteKey);
     connect(text3_, &QPlainTextEdit::textChanged, this, &ArticleWindow::onInputChanged);
-    connect(text3_, &ArticleInputBox::pasteKeyPressed, this, [this] {
-        session_->keyDown(true);
-        history_->typing();
-    session_->inputChanged(text3_->toPlainText());
-        refresh();
-    });
-    connect(text3_, &ArticleInputBox::keyWentDown, this, [this](QKeyEvent *e) {
-        if (!e->matches(QKeySequence::Paste))
-            session_->keyDown(false);
-        hints_->keyDown(e);
-        if (competitionMode)
-            testFigures[6] = session_->clock.keyCount;
-    });
-    connect(text3_, &ArticleInputBox::keyWentUp, this, [this](QKeyEvent *e) {
-        session_->keyUp();
-        refresh();
-        hints_->keyUp(e);
-    });
+    connect(text3_, &ArticleInputBox::keyWentUp, this, &ArticleWindow::onInputKeyUp);
 #ifdef KL_HAVE_WUBI_IME
     attachWubiInput(text3_);
     // Which input the box gets, at its top right corner.
@@ -324,15 +347,13 @@ void ArticleWindow::buildPanel()
     mark->move(text3_->geometry().right() - mark->width() - px(60), text3_->geometry().top() + px(30));
     mark->raise();
     // Keys the input method takes are keystrokes of the test as well (码长, 击键).
-    setWubiKeyListener(text3_, [this](QKeyEvent *) {
-        session_->keyDown(false);
-        if (competitionMode)
-            testFigures[6] = session_->clock.keyCount;
-    });
+    setWubiKeyListener(text3_, [this](QKeyEvent *) { session_->keyDown(false); });
 #endif
+}
 
-    // Competition banner.
-    banner_ = new QWidget(p);
+void ArticleWindow::buildBanner()
+{
+    banner_ = new QWidget(panel());
     banner_->setObjectName(QStringLiteral("Picture4"));
     banner_->setGeometry(pxRect(705, 6420, 10875, 420));
     label30_ = new QLabel(banner_);
@@ -345,8 +366,11 @@ void ArticleWindow::buildPanel()
     label30_->setFont(hf);
     label30_->setStyleSheet(QStringLiteral("color: grey;"));
     banner_->hide();
+}
 
-    // Source selectors.
+void ArticleWindow::buildSourceSelectors()
+{
+    QWidget *p = panel();
     const int selY = 6840, selH = 285;
     const int bookX[4] = {720, 1740, 2760, 3780};
     const int bookW[4] = {900, 900, 900, 1020};
@@ -397,9 +421,11 @@ void ArticleWindow::buildPanel()
     l26->pressed = [this, l26] { setSelectorColour(l26, kPressed); };
     l26->released = [this] { chooseCustomArticle(); };
     label26_ = l26;
+}
 
-    // Test box.
-    auto *frame3 = new QFrame(p);
+void ArticleWindow::buildTestBox()
+{
+    auto *frame3 = new QFrame(panel());
     frame3->setObjectName(QStringLiteral("Frame3"));
     frame3->setGeometry(pxRect(720, 7380, 6000, 720)); // Frame4 of the effects lies beside it
     frame3->setFrameShape(QFrame::StyledPanel);
@@ -458,7 +484,7 @@ void ArticleWindow::colourSelectors(int chosen)
 
 QString ArticleWindow::captionText() const
 {
-    if (competitionMode) {
+    if (inCompetition()) {
         const QString e = editionSetting();
         if (e == QStringLiteral("0") || e == QStringLiteral("1"))
             return windowCaption(kEnglishTest, e);
@@ -485,7 +511,7 @@ void ArticleWindow::loadWindow()
     refreshCaption();
     colourSelectors(-1);
     combo1_ = buildLayoutList();
-    if (competitionMode)
+    if (inCompetition())
         loadCompetitionRun();
     else
         loadArticleByChoice();
@@ -685,19 +711,57 @@ void ArticleWindow::chooseMode(int option)
     text7_->setFocus();
 }
 
+// ---- the keystroke path ----
+
+void ArticleWindow::onInputKeyDown(QKeyEvent *e)
+{
+    // Every key-down counts for 码长 and 击键 (a paste key is counted by onPasteKey).
+    if (!e->matches(QKeySequence::Paste))
+        session_->keyDown(false);
+    hints_->keyDown(e);
+}
+
+void ArticleWindow::onPasteKey()
+{
+    // Nothing gets in by pasting: the session empties the box and judges that change.
+    session_->keyDown(true);
+    history_->typing();
+    session_->inputChanged(text3_->toPlainText());
+    refresh();
+}
+
 void ArticleWindow::onInputChanged()
 {
     if (syncing_)
-        return;
+        return;   // the window itself set the text (syncInput)
     hints_->beforeInput(text3_->toPlainText());
     history_->typing();
-    session_->inputChanged(text3_->toPlainText());
+    session_->inputChanged(text3_->toPlainText());   // judge the page, update the figures
     hints_->afterInput();
     refresh();
 }
 
+void ArticleWindow::onInputKeyUp(QKeyEvent *e)
+{
+    session_->keyUp();
+    refresh();
+    hints_->keyUp(e);
+}
+
+void ArticleWindow::refresh()
+{
+    syncInput();
+    if (hints_)
+        hints_->sync();
+    showCells();
+    showFigures();
+    showPaceBars();
+    syncTimers();
+}
+
 void ArticleWindow::syncInput()
 {
+    // The session may have emptied the box or cut it at the end of the page.
     const QString want = session_->input();
     if (text3_->toPlainText() == want)
         return;
@@ -707,31 +771,14 @@ void ArticleWindow::syncInput()
     syncing_ = false;
 }
 
-void ArticleWindow::syncTimers()
+void ArticleWindow::showCells()
 {
-    const TestClock &c = session_->clock;
-    if (c.timer1On() != timer1_->isActive())
-        c.timer1On() ? timer1_->start() : timer1_->stop();
-    if (c.timer3On()) {
-        if (timer3_->interval() != c.timer3IntervalMs())
-            timer3_->setInterval(c.timer3IntervalMs());
-        if (!timer3_->isActive())
-            timer3_->start();
-    } else if (timer3_->isActive()) {
-        timer3_->stop();
-    }
-}
-
-void ArticleWindow::refresh()
-{
-    syncInput();
-    if (hints_)
-        hints_->sync();
     const ArticleJudge &j = session_->judge;
     for (int k = 0; k < ArticleJudge::kCells; ++k) {
         CellColours cc = cellColours(j.cellState(k));
         if (hints_)
             cc.text = hints_->cellTextColour(k, cc);
+        // Only what changed is set again: a palette change repaints the cell.
         const qint64 st = (static_cast<qint64>(j.cellState(k)) << 32) | cc.text;
         QLabel *c = cells_[static_cast<size_t>(k)];
         if (shownState_[static_cast<size_t>(k)] != st) {
@@ -746,18 +793,28 @@ void ArticleWindow::refresh()
             c->setText(cellShown(j.cellText(k)));
         }
     }
+}
+
+void ArticleWindow::showFigures()
+{
     const TestClock &t = session_->clock;
-    label9_->setText(t.total);
-    label10_->setText(t.right);
-    label11_->setText(t.wrong);
-    label12_->setText(t.accuracy);
-    label13_->setText(t.minutes);
-    label14_->setText(t.seconds);
-    label19_->setText(t.speed);
+    const FigureTexts figures = figureTexts(t.figures);
+    label9_->setText(figures.total);
+    label10_->setText(figures.right);
+    label11_->setText(figures.wrong);
+    label12_->setText(figures.accuracy);
+    label13_->setText(figures.minutes);
+    label14_->setText(figures.seconds);
+    label19_->setText(figures.speed);
     label17_->setText(t.modeCaption);
     label21_->setText(QString::number(session_->pageNumber()));
     label30_->setText(t.banner);
     text7_->setVisible(t.mode() != TestMode::None);
+}
+
+void ArticleWindow::showPaceBars()
+{
+    const TestClock &t = session_->clock;
     for (int r = 0; r < 6; ++r) {
         QWidget *b = paceBars_[static_cast<size_t>(r)];
         if (t.paceBarVisible(r)) {
@@ -768,8 +825,24 @@ void ArticleWindow::refresh()
             b->hide();
         }
     }
-    syncTimers();
 }
+
+void ArticleWindow::syncTimers()
+{
+    const TestClock &c = session_->clock;
+    if (c.ticking() != timer1_->isActive())
+        c.ticking() ? timer1_->start() : timer1_->stop();
+    if (c.pacing()) {
+        if (timer3_->interval() != c.paceIntervalMs())
+            timer3_->setInterval(c.paceIntervalMs());
+        if (!timer3_->isActive())
+            timer3_->start();
+    } else if (timer3_->isActive()) {
+        timer3_->stop();
+    }
+}
+
+// ---- window events ----
 
 void ArticleWindow::afterLayout()
 {
@@ -812,7 +885,7 @@ bool ArticleWindow::eventFilter(QObject *obj, QEvent *e)
 void ArticleWindow::keyPressEvent(QKeyEvent *e)
 {
     // The window sees the page keys first, wherever the focus is.
-    if (!competitionMode && (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown)) {
+    if (!inCompetition() && (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown)) {
         pageKey(e->key() == Qt::Key_PageDown);
         return;
     }
@@ -821,10 +894,13 @@ void ArticleWindow::keyPressEvent(QKeyEvent *e)
 
 void ArticleWindow::unloadWindow()
 {
-    if (!competitionMode)
+    if (inCompetition()) {
+        competition_->windowClosed();
+        competition_ = nullptr;
+    } else {
         settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookpage"),
                                 QString::number(session_->judge.pageIndex()));
-    competitionMode = false;
+    }
     timer1_->stop();
     timer3_->stop();
     if (sounds_)
@@ -832,42 +908,22 @@ void ArticleWindow::unloadWindow()
     hints_->unload();
 }
 
-// ---- competition hooks ----
-
-void ArticleWindow::setCompetitionRecordsHandler(RecordsHandler handler)
-{
-    recordsHandler() = std::move(handler);
-}
-
-QString ArticleWindow::competitionText(qint64 code, bool digits)
-{
-    return articles::competitionText(*library_, code, digits).text;
-}
-
-static qint64 settingNumber(const QString &key, const QString &def)
-{
-    qint64 v = 0;
-    if (!TestClock::wholeNumber(settings().readSetting(QStringLiteral("Startup"), key, def), &v))
-        TestClock::wholeNumber(def, &v);
-    return v;
-}
+// ---- competition run ----
 
 void ArticleWindow::loadCompetitionRun()
 {
+    const CompetitionRules rules = competition_->rules();
     session_->competition = true;
     banner_->show();
     refreshCaption();
-    const bool digits = settings().readSetting(QStringLiteral("Startup"), QStringLiteral("Loadincheck1"), QStringLiteral("0")) == QStringLiteral("1");
-    const qint64 code = settingNumber(QStringLiteral("loadinT2"), QStringLiteral("8888"));
-    const articles::CompetitionText ct = articles::competitionText(*library_, code, digits);
-    const bool timed = settings().readSetting(QStringLiteral("Startup"), QStringLiteral("Loadinoption1"), QStringLiteral("0")) == QStringLiteral("0");
+    const articles::CompetitionText ct = articles::competitionText(*library_, rules.textCode, rules.keypadDigits);
+    const int option = static_cast<int>(rules.timed ? TestMode::Timed : TestMode::Quantity);   // its option button
     session_->showArticle(ct.text, ct.startPage);
-    session_->chooseMode(timed ? 2 : 3);
-    options_[timed ? 2 : 3]->setChecked(true);
-    session_->targetChanged(timed ? settings().readSetting(QStringLiteral("Startup"), QStringLiteral("loadinT3"), QStringLiteral("10"))
-                                  : settings().readSetting(QStringLiteral("Startup"), QStringLiteral("loadinT4"), QStringLiteral("100")));
+    session_->chooseMode(option);
+    options_[static_cast<size_t>(option)]->setChecked(true);
+    session_->targetChanged(rules.target);
     text7_->setText(session_->clock.target);
-    session_->clock.banner = session_->clock.bannerText(BannerMoment::Load, timed);
+    session_->clock.banner = session_->clock.bannerText(BannerMoment::Load, rules.timed);
     // The rules of a competition hold until its window closes: no other mode, target or text.
     for (QRadioButton *o : options_)
         o->setEnabled(false);
@@ -881,25 +937,14 @@ void ArticleWindow::loadCompetitionRun()
 
 void ArticleWindow::endCompetitionTest(bool endedByChange)
 {
-    const auto figs = session_->clock.competitionFigures();
-    std::array<QString, 7> figures;
-    for (size_t i = 0; i < figs.size(); ++i)
-        figures[i] = figs[i];
-    figures[6] = session_->clock.keyCount.isEmpty() ? QStringLiteral("0") : session_->clock.keyCount;
-    testFigures = figures;
-    const QString summary = session_->clock.resultLine();
     refresh();
     // The result goes to the records once, here, where the test ended.
-    if (recordsHandler())
-        recordsHandler()(this, figures, summary);
+    competition_->testEnded(this, session_->clock.figures, session_->clock.resultLine());
+    if (!competition_)
+        return;   // the window was closed while the records were open
     const bool timed = session_->clock.mode() == TestMode::Timed;
-    const bool digits = settings().readSetting(QStringLiteral("Startup"), QStringLiteral("Loadincheck1"), QStringLiteral("0")) == QStringLiteral("1");
-    // A new code for the next text. The keypad text is always the same text; the code picks the
-    // page, which stays inside its first half (the designed 5–204 ran past its end).
-    const qint64 code = 100000 + static_cast<qint64>(QRandomGenerator::global()->generateDouble() * 899988);
-    if (!digits)
-        settings().writeSetting(QStringLiteral("Startup"), QStringLiteral("loadinT2"), QString::number(code));
-    const articles::CompetitionText ct = articles::competitionText(*library_, code, digits);
+    const articles::CompetitionText ct =
+        articles::competitionText(*library_, competition_->nextTextCode(), competition_->rules().keypadDigits);
     const QString banner = session_->clock.bannerText(endedByChange ? BannerMoment::EndedByChange : BannerMoment::Tick, timed);
     session_->showArticle(ct.text, ct.startPage);
     session_->clock.afterResult();
@@ -915,18 +960,19 @@ namespace kl {
 
 void ArticleWindow::recordTest()
 {
-    const TestClock &c = session_->clock;
-    progress::TestFigures f;
-    f.durationMs = (c.minutes.toLongLong() * 60 + c.seconds.toLongLong()) * 1000;
-    f.total = c.total.toInt();
-    f.right = c.right.toInt();
-    f.wrong = c.wrong.toInt();
-    f.speed = c.speed.toDouble();
-    f.codeLength = c.codeLength().toDouble();
-    f.keysPerSecond = c.keysPerSecond().toDouble();
-    f.corrections = static_cast<int>(c.corrections);
-    history_->testEnded(f, c.mode() == TestMode::Timed ? QStringLiteral("限时测试")
-                           : c.mode() == TestMode::Quantity ? QStringLiteral("定量测试") : QStringLiteral("定速测试"));
+    const TestFigures &f = session_->clock.figures;
+    progress::TestFigures record;
+    record.durationMs = f.shownSeconds() * 1000;
+    record.total = f.total;
+    record.right = f.right;
+    record.wrong = f.wrong();
+    record.speed = static_cast<double>(f.speed.value_or(0));
+    record.codeLength = static_cast<double>(codeLength(f)) / 100;
+    record.keysPerSecond = static_cast<double>(keysPerSecond(f)) / 100;
+    record.corrections = static_cast<int>(f.corrections);
+    const TestMode mode = session_->clock.mode();
+    history_->testEnded(record, mode == TestMode::Timed ? QStringLiteral("限时测试")
+                                : mode == TestMode::Quantity ? QStringLiteral("定量测试") : QStringLiteral("定速测试"));
 }
 
 } // namespace kl

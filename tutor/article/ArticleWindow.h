@@ -5,6 +5,7 @@
 #include "ArticleLibrary.h"
 #include "ArticleHistory.h"
 #include "ArticleSession.h"
+#include "CompetitionLink.h"
 #include "MainFrame.h"
 
 #include <QPlainTextEdit>
@@ -50,7 +51,9 @@ protected:
 class ArticleWindow : public MainFrame {
     Q_OBJECT
 public:
-    explicit ArticleWindow(QWidget *parent = nullptr);
+    // competition: the run this window is opened for, or nullptr for practice. It must outlive
+    // the window or be told windowClosed() first.
+    explicit ArticleWindow(CompetitionLink *competition = nullptr, QWidget *parent = nullptr);
     ~ArticleWindow() override;
 
     QString captionText() const override;
@@ -60,6 +63,8 @@ public:
     ArticleInputBox *inputBox() const { return text3_; }
     // Code hints, explosion effect and read-out.
     ArticleHints &hints() { return *hints_; }
+    // A competition run holds the window: no page keys, hints, other texts or test modes.
+    bool inCompetition() const { return competition_ != nullptr; }
 
     // Sources (public so that tests can drive them like the mouse does).
     void chooseBook(int i);
@@ -71,18 +76,6 @@ public:
     // The open dialog of "自选文章"; tests install a chooser returning a path (empty = cancelled).
     static void setFileChooserForTesting(std::function<QString(QWidget *)> chooser);
 
-    // Hooks for the competition run. loadCompetitionRun() is called at load instead of the
-    // library when competitionMode is set; it shows the banner, takes the text by its code and
-    // selects the test. endCompetitionTest() runs when a competition test ends: it fills
-    // testFigures and calls the records handler (installed by the competition code), then starts
-    // the next text.
-    virtual void loadCompetitionRun();
-    virtual void endCompetitionTest(bool endedByChange);
-    // The handler gets the seven figures of testFigures and the whole result on one line.
-    using RecordsHandler = std::function<void(QWidget *parent, const std::array<QString, 7> &figures, const QString &summary)>;
-    static void setCompetitionRecordsHandler(RecordsHandler handler);
-    // The competition text for a code ("loadinT2") and the numeric-keypad choice.
-    QString competitionText(qint64 code, bool digits);
 
 protected:
     void afterLayout() override;
@@ -91,7 +84,21 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // A competition run: its rules at load, and at the end of each test the figures go to it
+    // before the next text begins.
+    void loadCompetitionRun();
+    void endCompetitionTest(bool endedByChange);
+
+    void connectSession();
+    void makeTimers();
+    // The panel's controls, top to bottom.
     void buildPanel();
+    void buildFiguresRow();
+    void buildPage();
+    void buildInputBox();
+    void buildBanner();
+    void buildSourceSelectors();
+    void buildTestBox();
     void loadWindow();
     void loadArticleByChoice();
     // Says what went wrong with an article (a message box over the window).
@@ -103,13 +110,22 @@ private:
     void onText5Changed();
     void colourSelectors(int chosen);   // 0–3 books, 4 Text5, 5 Label26, -1 none
     void setSelectorColour(QWidget *w, uint32_t rgb);
+    // The keystroke path (see ArticleWindow.cpp).
+    void onInputKeyDown(QKeyEvent *e);
+    void onPasteKey();
     void onInputChanged();
+    void onInputKeyUp(QKeyEvent *e);
+    // Shows what the session holds: the box, cells, figures, pace bars, and runs the timers.
     void refresh();
-    void syncTimers();
     void syncInput();
+    void showCells();
+    void showFigures();
+    void showPaceBars();
+    void syncTimers();
     QLabel *label(const QString &name, const QString &text, const QRect &twips, Qt::Alignment align = Qt::AlignCenter);
     QString libraryArticle(int n);
 
+    CompetitionLink *competition_ = nullptr;
     std::unique_ptr<ArticleSession> session_;
     std::unique_ptr<progress::ArticleHistory> history_;
     void recordTest();

@@ -3,6 +3,7 @@
 #include "TextCodec.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kl {
@@ -35,6 +36,15 @@ struct Group {
     int ucSkip = 1;   // characters that stand in for a \uN in readers that cannot read it
 };
 
+// Named characters written as control words.
+struct NamedChar {
+    const char *word;
+    char16_t c;
+};
+constexpr NamedChar kNamedChars[] = {{"emdash", 0x2014}, {"endash", 0x2013},    {"lquote", 0x2018},
+                                     {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+                                     {"bullet", 0x2022}};
+
 class Reader {
 public:
     explicit Reader(const QByteArray &in) : in_(in) {}
@@ -42,134 +52,142 @@ public:
     QString run()
     {
         stack_.push_back(Group{});
-        const qsizetype n = in_.size();
-        qsizetype i = 0;
-        int pendingSkip = 0; // fallback characters still to drop after a \uN
-        while (i < n) {
-            const char c = in_.at(i);
-            if (c == '{') {
-                Group g = stack_.back();
-                stack_.push_back(g);
-                ++i;
-                continue;
-            }
-            if (c == '}') {
-                if (stack_.size() > 1)
-                    stack_.pop_back();
-                pendingSkip = 0;
-                ++i;
-                continue;
-            }
-            if (c == '\r' || c == '\n') {
-                ++i;
-                continue;
-            }
-            if (c != '\\') {
-                if (pendingSkip > 0)
-                    --pendingSkip;
-                else
-                    addByte(c);
-                ++i;
-                continue;
-            }
-            // A control word or symbol.
-            ++i;
-            if (i >= n)
-                break;
-            const char d = in_.at(i);
-            if (d == '\'') {
-                // \'xx: one byte of the document's code page
-                if (i + 2 < n) {
-                    bool ok = false;
-                    const int v = QByteArray(in_.constData() + i + 1, 2).toInt(&ok, 16);
-                    i += 3;
-                    if (ok) {
-                        if (pendingSkip > 0)
-                            --pendingSkip;
-                        else
-                            addByte(static_cast<char>(v));
-                    }
-                } else {
-                    i = n;
-                }
-                continue;
-            }
-            if (!isLetter(d)) {
-                ++i;
-                if (d == '*') {
-                    stack_.back().skip = true;
-                } else if (d == '\\' || d == '{' || d == '}') {
-                    if (pendingSkip > 0)
-                        --pendingSkip;
-                    else
-                        addByte(d);
-                } else if (d == '~') {
-                    addChar(QChar(0x00A0));
-                } else if (d == '_') {
-                    addChar(QChar(0x2011));
-                } else if (d == '\r' || d == '\n') {
-                    addLineBreak();
-                }
-                continue;
-            }
-            qsizetype s = i;
-            while (i < n && isLetter(in_.at(i)) && i - s < 32)
-                ++i;
-            const QByteArray word = in_.mid(s, i - s);
-            bool hasParam = false;
-            long long param = 0;
-            bool neg = false;
-            if (i < n && in_.at(i) == '-') {
-                neg = true;
-                ++i;
-            }
-            int digits = 0;
-            while (i < n && isDigit(in_.at(i))) {
-                if (digits < 10)
-                    param = param * 10 + (in_.at(i) - '0');
-                ++digits;
-                hasParam = true;
-                ++i;
-            }
-            if (neg)
-                param = -param;
-            if (i < n && in_.at(i) == ' ')
-                ++i; // the delimiting space belongs to the control word
-
-            if (skippedDestination(word)) {
-                stack_.back().skip = true;
-            } else if (word == "par" || word == "line" || word == "row") {
-                addLineBreak();
-            } else if (word == "tab" || word == "cell") {
-                addChar(QChar('\t'));
-            } else if (word == "uc" && hasParam) {
-                stack_.back().ucSkip = static_cast<int>(std::clamp<long long>(param, 0, 8));
-            } else if (word == "u" && hasParam) {
-                long long v = param < 0 ? param + 65536 : param;
-                if (v >= 0 && v <= 0xFFFF)
-                    addChar(QChar(static_cast<char16_t>(v)));
-                pendingSkip = stack_.back().ucSkip;
-            } else if (word == "emdash") {
-                addChar(QChar(0x2014));
-            } else if (word == "endash") {
-                addChar(QChar(0x2013));
-            } else if (word == "lquote") {
-                addChar(QChar(0x2018));
-            } else if (word == "rquote") {
-                addChar(QChar(0x2019));
-            } else if (word == "ldblquote") {
-                addChar(QChar(0x201C));
-            } else if (word == "rdblquote") {
-                addChar(QChar(0x201D));
-            } else if (word == "bullet") {
-                addChar(QChar(0x2022));
-            }
+        while (i_ < in_.size()) {
+            const char c = in_.at(i_++);
+            if (c == '{')
+                openGroup();
+            else if (c == '}')
+                closeGroup();
+            else if (c == '\\')
+                readControl();
+            else if (c != '\r' && c != '\n')
+                addTextByte(c);
         }
         flush();
         // A document ends with a paragraph mark of its own; its plain text does not.
         while (out_.endsWith(QStringLiteral("\r\n")))
             out_.chop(2);
         return out_;
+    }
+
+private:
+    // A group starts with the state of the one around it.
+    void openGroup()
+    {
+        const Group outer = stack_.back();
+        stack_.push_back(outer);
+    }
+
+    void closeGroup()
+    {
+        if (stack_.size() > 1)
+            stack_.pop_back();
+        pendingSkip_ = 0;
+    }
+
+    // A byte of text, unless it is one of the fallback characters after a \uN.
+    void addTextByte(char c)
+    {
+        if (pendingSkip_ > 0)
+            --pendingSkip_;
+        else
+            addByte(c);
+    }
+
+    // After a backslash: a byte in hex, a control symbol or a control word.
+    void readControl()
+    {
+        if (i_ >= in_.size())
+            return;
+        const char d = in_.at(i_);
+        if (d == '\'') {
+            readHexByte();
+        } else if (!isLetter(d)) {
+            ++i_;
+            controlSymbol(d);
+        } else {
+            readControlWord();
+        }
+    }
+
+    // \'xx: one byte of the document's code page.
+    void readHexByte()
+    {
+        const qsizetype n = in_.size();
+        if (i_ + 2 >= n) {
+            i_ = n;
+            return;
+        }
+        bool ok = false;
+        const int v = QByteArray(in_.constData() + i_ + 1, 2).toInt(&ok, 16);
+        i_ += 3;
+        if (ok)
+            addTextByte(static_cast<char>(v));
+    }
+
+    void controlSymbol(char d)
+    {
+        if (d == '*')
+            stack_.back().skip = true;
+        else if (d == '\\' || d == '{' || d == '}')
+            addTextByte(d);
+        else if (d == '~')
+            addChar(QChar(0x00A0));
+        else if (d == '_')
+            addChar(QChar(0x2011));
+        else if (d == '\r' || d == '\n')
+            addLineBreak();
+    }
+
+    // A control word: letters (at most 32), an optional signed number (its first ten digits
+    // count) and the space that ends it.
+    void readControlWord()
+    {
+        const qsizetype n = in_.size();
+        const qsizetype start = i_;
+        while (i_ < n && isLetter(in_.at(i_)) && i_ - start < 32)
+            ++i_;
+        const QByteArray word = in_.mid(start, i_ - start);
+        bool neg = false;
+        if (i_ < n && in_.at(i_) == '-') {
+            neg = true;
+            ++i_;
+        }
+        std::optional<long long> param;
+        int digits = 0;
+        while (i_ < n && isDigit(in_.at(i_))) {
+            if (digits < 10)
+                param = param.value_or(0) * 10 + (in_.at(i_) - '0');
+            ++digits;
+            ++i_;
+        }
+        if (neg && param)
+            param = -*param;
+        if (i_ < n && in_.at(i_) == ' ')
+            ++i_;
+        controlWord(word, param);
+    }
+
+    void controlWord(const QByteArray &word, std::optional<long long> param)
+    {
+        if (skippedDestination(word)) {
+            stack_.back().skip = true;
+        } else if (word == "par" || word == "line" || word == "row") {
+            addLineBreak();
+        } else if (word == "tab" || word == "cell") {
+            addChar(QChar('\t'));
+        } else if (word == "uc" && param) {
+            stack_.back().ucSkip = static_cast<int>(std::clamp<long long>(*param, 0, 8));
+        } else if (word == "u" && param) {
+            const long long v = *param < 0 ? *param + 65536 : *param;
+            if (v >= 0 && v <= 0xFFFF)
+                addChar(QChar(static_cast<char16_t>(v)));
+            pendingSkip_ = stack_.back().ucSkip;
+        } else {
+            for (const NamedChar &nc : kNamedChars)
+                if (word == nc.word)
+                    addChar(QChar(nc.c));
+        }
     }
 
 private:
@@ -202,6 +220,8 @@ private:
     }
 
     const QByteArray &in_;
+    qsizetype i_ = 0;
+    int pendingSkip_ = 0;   // fallback characters still to drop after a \uN
     std::vector<Group> stack_;
     QByteArray bytes_;
     QString out_;

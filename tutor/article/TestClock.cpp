@@ -24,7 +24,7 @@ void TestClock::onChange(bool inputEmpty)
         if (gap > kPauseMs)
             clockStart_ += gap - kPauseMs;
         lastChange_ = now;
-        if (timer1_ && !minutes.isEmpty())
+        if (ticking_ && figures.timeShown == TestFigures::TimeShown::MinutesAndSeconds)
             showElapsed(now);
         return;
     }
@@ -32,7 +32,7 @@ void TestClock::onChange(bool inputEmpty)
     if (!inputEmpty) {
         clockStart_ = now;
         clockStarted_ = true;
-        timer1_ = true;
+        ticking_ = true;
     }
 }
 
@@ -40,47 +40,31 @@ void TestClock::showElapsed(int64_t now)
 {
     // Never past the pause: a late tick must not show time that the next change takes back.
     const int64_t until = std::min(now, lastChange_ + kPauseMs);
-    const int64_t elapsed = std::max<int64_t>(0, until - clockStart_);
-    minutes = QString::number(elapsed / 60000);
-    seconds = QString::number((elapsed / 1000) % 60);
-}
-
-int64_t TestClock::elapsedSeconds() const
-{
-    qint64 m = 0, s = 0;
-    wholeNumber(minutes, &m);
-    wholeNumber(seconds, &s);
-    return m * 60 + s;
+    figures.elapsedMs = std::max<int64_t>(0, until - clockStart_);
+    figures.timeShown = TestFigures::TimeShown::MinutesAndSeconds;
 }
 
 void TestClock::showFigures(int totalChars, int rightChars)
 {
-    total = QString::number(totalChars);
-    right = QString::number(rightChars);
-    wrong = QString::number(totalChars - rightChars);
-    // Whole numbers throughout: 29 of 100 is 29, not the 28 a binary fraction would give.
-    accuracy = totalChars == 0 ? QStringLiteral("100")
-                               : QString::number(static_cast<qint64>(rightChars) * 100 / totalChars);
-    if (!minutes.isEmpty()) {
-        qint64 m = 0, s = 0;
-        wholeNumber(minutes, &m);
-        wholeNumber(seconds, &s);
-        const qint64 secs = m * 60 + s;
-        if (secs > 0) // with no time gone the speed keeps its old text
-            speed = QString::number((static_cast<qint64>(rightChars) * 120 + secs) / (2 * secs));
-    }
+    figures.total = totalChars;
+    figures.right = rightChars;
+    figures.accuracy = accuracyPercent(totalChars, rightChars);
+    // The speed needs the minutes running; with no time gone it keeps its old value.
+    if (figures.timeShown == TestFigures::TimeShown::MinutesAndSeconds)
+        if (const auto v = speedPerMinute(rightChars, figures.shownSeconds()))
+            figures.speed = v;
 }
 
 TestClock::TickResult TestClock::tick()
 {
     const int64_t now = clock_.nowMs();
-    if (minutes.isEmpty())
-        minutes = QStringLiteral("0");
+    figures.timeShown = TestFigures::TimeShown::MinutesAndSeconds;
     ++idleTicks_;
     if (paused_)
-        return TickResult::None; // the labels stay as they are
+        return TickResult::None; // the figures stay as they are
     showElapsed(now);
-    if (mode_ == TestMode::Timed && minutes == target) {
+    // The target as written: "05" never equals the minutes shown, so it never ends a test.
+    if (mode_ == TestMode::Timed && figureTexts(figures).minutes == target) {
         banner = bannerText(BannerMoment::Tick, true);
         return TickResult::TimedTestEnded;
     }
@@ -99,90 +83,56 @@ bool TestClock::quantityReached() const
 {
     if (mode_ != TestMode::Quantity)
         return false;
-    qint64 n = 0, t = 0;
-    if (!wholeNumber(total, &n) || !wholeNumber(target, &t))
+    qint64 t = 0;
+    if (!wholeNumber(target, &t))
         return false;
-    return n >= t;
-}
-
-namespace {
-// value ÷ divisor rounded down to two decimals, in the shortest form (1.5, 2, 0.33).
-QString hundredths(qint64 value, qint64 divisor)
-{
-    if (divisor <= 0 || value < 0)
-        return QStringLiteral("0");
-    const qint64 h = value * 100 / divisor;
-    QString s = QString::number(h / 100);
-    if (h % 100 != 0) {
-        QString f = QStringLiteral("%1").arg(h % 100, 2, 10, QLatin1Char('0'));
-        if (f.endsWith(QLatin1Char('0')))
-            f.chop(1);
-        s += QLatin1Char('.') + f;
-    }
-    return s;
-}
-} // namespace
-
-QString TestClock::codeLength() const
-{
-    qint64 n = 0;
-    wholeNumber(total, &n);
-    return hundredths(keystrokes, n);
-}
-
-QString TestClock::keysPerSecond() const
-{
-    return hundredths(keystrokes, elapsedSeconds());
+    return figures.total >= t;
 }
 
 QString TestClock::resultText() const
 {
+    const FigureTexts t = figureTexts(figures);
     const QString br = QStringLiteral("\r\n");
-    const QString shownSpeed = speed.isEmpty() ? QStringLiteral("0") : speed;
-    return QStringLiteral("时　间：") + minutes + QStringLiteral("分") + seconds + QStringLiteral("秒") + br +
-           QStringLiteral("字　数：") + total + br + QStringLiteral("正　确：") + right + br +
-           QStringLiteral("错　误：") + wrong + br + QStringLiteral("正确率：") + accuracy + QStringLiteral("%") + br +
+    const QString shownSpeed = t.speed.isEmpty() ? QStringLiteral("0") : t.speed;
+    return QStringLiteral("时　间：") + t.minutes + QStringLiteral("分") + t.seconds + QStringLiteral("秒") + br +
+           QStringLiteral("字　数：") + t.total + br + QStringLiteral("正　确：") + t.right + br +
+           QStringLiteral("错　误：") + t.wrong + br + QStringLiteral("正确率：") + t.accuracy + QStringLiteral("%") + br +
            QStringLiteral("速　度：") + shownSpeed + QStringLiteral(" 字/分") + br +
-           QStringLiteral("码　长：") + codeLength() + br +
-           QStringLiteral("击　键：") + keysPerSecond() + QStringLiteral(" 次/秒") + br +
-           QStringLiteral("回　改：") + QString::number(corrections);
+           QStringLiteral("码　长：") + hundredthsText(codeLength(figures)) + br +
+           QStringLiteral("击　键：") + hundredthsText(keysPerSecond(figures)) + QStringLiteral(" 次/秒") + br +
+           QStringLiteral("回　改：") + QString::number(figures.corrections);
 }
 
 QString TestClock::resultLine() const
 {
-    const QString shownSpeed = speed.isEmpty() ? QStringLiteral("0") : speed;
+    const FigureTexts t = figureTexts(figures);
+    const QString shownSpeed = t.speed.isEmpty() ? QStringLiteral("0") : t.speed;
     return QStringLiteral("时间 %1分%2秒　字数 %3　正确 %4　错误 %5　正确率 %6%　速度 %7 字/分　码长 %8　击键 %9 次/秒　回改 %10")
-        .arg(minutes, seconds, total, right, wrong, accuracy, shownSpeed, codeLength(), keysPerSecond())
-        .arg(corrections);
+        .arg(t.minutes, t.seconds, t.total, t.right, t.wrong, t.accuracy, shownSpeed, hundredthsText(codeLength(figures)),
+             hundredthsText(keysPerSecond(figures)))
+        .arg(figures.corrections);
 }
 
 void TestClock::afterResult()
 {
-    minutes.clear();
-    total = right = wrong = QStringLiteral("0");
-    accuracy.clear();
-    speed.clear();
-    keyCount = QStringLiteral("0");
-    timer1_ = false;
+    figures.clearCounts();
+    ticking_ = false;
     clockStarted_ = false;
     paused_ = false;
 }
 
 void TestClock::clearForNewTest()
 {
-    minutes.clear();
-    accuracy.clear();
-    total = right = wrong = QStringLiteral("0");
-    speed.clear();
+    figures.clearCounts();
 }
 
 void TestClock::applyMode(int option)
 {
     clockStarted_ = false;
     paused_ = false;
-    timer1_ = false;
+    ticking_ = false;
     hidePaceBars();
-    timer3_ = false;
+    pacing_ = false;
     switch (option) {
     case 1:
         mode_ = TestMode::Pace;
@@ -206,8 +156,8 @@ void TestClock::applyMode(int option)
         break;
     }
     if (mode_ == TestMode::Pace) {
-        timer3Interval_ = paceIntervalMs(target);
-        timer3_ = timer3Interval_ > 0;
+        paceInterval_ = paceIntervalFor(target);
+        pacing_ = paceInterval_ > 0;
     }
 }
 
@@ -220,7 +170,7 @@ QString TestClock::filterTarget(const QString &text)
     return out;
 }
 
-int TestClock::paceIntervalMs(const QString &t)
+int TestClock::paceIntervalFor(const QString &t)
 {
     qint64 v = 0;
     if (!wholeNumber(t, &v) || v <= 0)
@@ -234,23 +184,23 @@ void TestClock::targetChanged(const QString &text)
     target = filterTarget(text);
     clockStarted_ = false;
     paused_ = false;
-    timer1_ = false;
+    ticking_ = false;
     if (mode_ == TestMode::Pace) {
         hidePaceBars();
         if (target.isEmpty()) {
-            timer3_ = timer3Interval_ > 0;
+            pacing_ = paceInterval_ > 0;
         } else {
-            const int ms = paceIntervalMs(target);
-            timer3_ = ms > 0;
+            const int ms = paceIntervalFor(target);
+            pacing_ = ms > 0;
             if (ms > 0)
-                timer3Interval_ = ms;
+                paceInterval_ = ms;
         }
     }
 }
 
 void TestClock::paceTick()
 {
-    if (accuracy.isEmpty())
+    if (resetMarked())
         return;
     const int row = paceCount_ / 24;
     paceVisible_[static_cast<size_t>(row)] = true;
@@ -269,18 +219,17 @@ void TestClock::hidePaceBars()
 void TestClock::stopForPageKey()
 {
     hidePaceBars();
-    minutes.clear();
-    seconds.clear();
-    accuracy.clear();
-    speed.clear();
-    total = right = wrong = QStringLiteral("0");
-    timer1_ = false;
+    figures.clearCounts();
+    figures.timeShown = TestFigures::TimeShown::Nothing;
+    ticking_ = false;
     clockStarted_ = false;
     paused_ = false;
 }
 
 QString TestClock::bannerText(BannerMoment moment, bool timed) const
 {
+    const FigureTexts t = figureTexts(figures);
+    const QString &minutes = t.minutes, &seconds = t.seconds, &total = t.total;
     if (timed) {
         const QString head = moment == BannerMoment::EndedByChange ? QStringLiteral(" 测试方式：定时") : QStringLiteral(" 定时测试：");
         const QString tail = moment == BannerMoment::Pause ? QStringLiteral(" 秒（暂停）") : QStringLiteral(" 秒　");
@@ -297,11 +246,6 @@ QString TestClock::bannerText(BannerMoment moment, bool timed) const
         break;
     }
     return QStringLiteral(" 测试方式：定量") + target + QStringLiteral("汉字　已经输入：") + total + QStringLiteral(" 汉字　");
-}
-
-std::array<QString, 6> TestClock::competitionFigures() const
-{
-    return {total, right, wrong, accuracy, speed, QString::number(elapsedSeconds())};
 }
 
 } // namespace kl

@@ -1,9 +1,9 @@
 #pragma once
 // The clock and the figures of the article window: typing time with idle pauses removed, total,
-// right, wrong, accuracy and speed, the four test modes, the pace bars and the end of a timed or
-// fixed-length test. The figures live as the texts of their labels, as the window shows them;
-// the checks read them back from there.
+// right, wrong, accuracy and speed (TestFigures), the four test modes, the pace bars and the end
+// of a timed or fixed-length test.
 #include "Clock.h"
+#include "TestFigures.h"
 
 #include <QString>
 #include <array>
@@ -29,27 +29,17 @@ public:
 
     explicit TestClock(const Clock &clock) : clock_(clock) {}
 
-    // Label texts.
-    QString minutes;          // Label13
-    QString seconds = QStringLiteral("0");   // Label14
-    QString total = QStringLiteral("0");     // Label9
-    QString right = QStringLiteral("0");     // Label10
-    QString wrong = QStringLiteral("0");     // Label11
-    QString accuracy;         // Label12; empty = reset mark
-    QString speed;            // Label19
-    QString modeCaption = QStringLiteral("测试：");   // Label17
-    QString target;           // Text7
-    QString keyCount;         // testFigures(6) of a competition: key-downs in the input box
-    QString banner;           // Label30
-
-    // Key-downs in the input box and characters the typist deleted, since the test began.
-    qint64 keystrokes = 0;
-    qint64 corrections = 0;
+    TestFigures figures;
+    QString modeCaption = QStringLiteral("测试：");   // caption of the test box
+    QString target;           // the target box as the rules let it through
+    QString banner;           // the competition banner
 
     TestMode mode() const { return mode_; }
-    bool timer1On() const { return timer1_; }
-    bool timer3On() const { return timer3_; }
-    int timer3IntervalMs() const { return timer3Interval_; }
+    // The 50 ms clock tick runs (a test is being timed).
+    bool ticking() const { return ticking_; }
+    // The pace bars advance, one cell every paceIntervalMs().
+    bool pacing() const { return pacing_; }
+    int paceIntervalMs() const { return paceInterval_; }
     bool clockStarted() const { return clockStarted_; }
     bool paused() const { return paused_; }
     int idleTicks() const { return idleTicks_; }
@@ -57,18 +47,19 @@ public:
     bool paceBarVisible(int row) const { return paceVisible_[static_cast<size_t>(row)]; }
     int paceBarWidthTwips(int row) const { return paceWidth_[static_cast<size_t>(row)]; }
 
-    bool resetMarked() const { return accuracy.isEmpty(); }
+    // No change judged since the figures were cleared: the next one starts afresh.
+    bool resetMarked() const { return !figures.accuracy.has_value(); }
 
     // Clock steps of a change of the input box. An empty input box does not start the clock:
     // only typing does (the window empties the box itself after a test, which must not start
     // the next one). A change after a pause takes the idle gap out once; a running clock shows
     // the time of the change, so that the speed is never computed from a stale time.
     void onChange(bool inputEmpty);
-    // Figures after a change: total and right characters.
+    // The figures after a change: total and right characters, and from them accuracy and speed.
     void showFigures(int totalChars, int rightChars);
 
     enum class TickResult { None, Paused, TimedTestEnded };
-    // Timer1.
+    // A tick of the 50 ms clock.
     TickResult tick();
 
     // Fixed-length end: "定量" chosen and the total reached the target. An empty target means a
@@ -79,13 +70,10 @@ public:
     QString resultText() const;
     // The same figures on one line (the records window shows it under the table).
     QString resultLine() const;
-    // 码长: keystrokes per character typed, two decimals; 击键: keystrokes per second.
-    QString codeLength() const;
-    QString keysPerSecond() const;
     // After the summary closes: figures cleared, the clock stopped; the next keystroke starts
     // the next test at once (the caller empties the input box).
     void afterResult();
-    void stopTimer1() { timer1_ = false; }
+    void stopTicking() { ticking_ = false; }
 
     // Mode choice and target box (the caller empties the input box between the steps).
     void clearForNewTest();
@@ -93,36 +81,33 @@ public:
     void targetChanged(const QString &text);
     // What the target box lets through: digits only, at most kTargetDigits of them.
     static QString filterTarget(const QString &text);
-    // Pace interval for a target: nullopt-like 0 when the target gives no pace.
-    static int paceIntervalMs(const QString &target);
+    // Pace interval for a target: 0 when the target gives no pace.
+    static int paceIntervalFor(const QString &target);
 
-    // Timer3.
+    // A step of the pace bars.
     void paceTick();
     void hidePaceBars();
     // A page key: displays emptied, total/right/wrong "0", the clock stopped and not started.
     void stopForPageKey();
 
-    // The competition banner (timed: "Loadinoption1" is "0").
+    // The competition banner of a timed or fixed-length competition.
     QString bannerText(BannerMoment moment, bool timed) const;
-    // testFigures(0)–(5) from the labels.
-    std::array<QString, 6> competitionFigures() const;
 
-    // The whole number a label or target holds, when it holds one.
+    // The whole number a text (a target, a stored setting) holds, when it holds one.
     static bool wholeNumber(const QString &text, qint64 *value);
 
 private:
     const Clock &clock_;
     TestMode mode_ = TestMode::None;
-    bool timer1_ = false;
-    bool timer3_ = false;
-    int timer3Interval_ = 1000;
+    bool ticking_ = false;
+    bool pacing_ = false;
+    int paceInterval_ = 1000;
     bool clockStarted_ = false;
     bool paused_ = false;
     int64_t clockStart_ = 0;
     int64_t lastChange_ = 0;
     int idleTicks_ = 0;
     void showElapsed(int64_t now);
-    int64_t elapsedSeconds() const;
     int paceCount_ = 0;
     std::array<bool, 6> paceVisible_{};
     std::array<int, 6> paceWidth_{};

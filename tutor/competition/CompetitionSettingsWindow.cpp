@@ -1,8 +1,7 @@
 #include "CompetitionSettingsWindow.h"
 
-#ifdef KL_HAVE_ARTICLE_WINDOW
 #include "ArticleLibrary.h"
-#endif
+#include "Competition.h"
 #include "Fonts.h"
 #include "FrameLogic.h"
 #include "KeyboardLayouts.h"
@@ -12,8 +11,6 @@
 #include "Paths.h"
 #include "RecordsWindow.h"
 #include "SettingsStore.h"
-#include "SharedState.h"
-#include "WindowManager.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -70,14 +67,14 @@ CompetitionSettingsWindow *CompetitionSettingsWindow::current()
     return g_open.data();
 }
 
-CompetitionSettingsWindow *CompetitionSettingsWindow::open()
+CompetitionSettingsWindow *CompetitionSettingsWindow::open(Competition &competition)
 {
     if (CompetitionSettingsWindow *w = g_open.data(); w && w->isVisible()) {
         w->raise();
         w->activateWindow();
         return w;
     }
-    auto *w = new CompetitionSettingsWindow;
+    auto *w = new CompetitionSettingsWindow(competition);
     w->setAttribute(Qt::WA_DeleteOnClose);
     g_open = w;
     if (QScreen *s = QGuiApplication::primaryScreen())
@@ -88,7 +85,8 @@ CompetitionSettingsWindow *CompetitionSettingsWindow::open()
     return w;
 }
 
-CompetitionSettingsWindow::CompetitionSettingsWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+CompetitionSettingsWindow::CompetitionSettingsWindow(Competition &competition, QWidget *parent)
+    : QWidget(parent, Qt::Window), competition_(competition)
 {
     setObjectName(QStringLiteral("Loadin"));
     setWindowTitle(QStringLiteral("打字竞赛设置"));
@@ -221,7 +219,6 @@ void CompetitionSettingsWindow::startTest()
         showMessage(kSettingsTitle, *msg, MessageIcon::Information, this);
         return;
     }
-#ifdef KL_HAVE_ARTICLE_WINDOW
     {
         articles::ArticleLibrary library(programFile(QStringLiteral("\\textstr.dll")));
         const qint64 capacity = articles::competitionCapacity(library, check1_->isChecked());
@@ -230,40 +227,11 @@ void CompetitionSettingsWindow::startTest()
             return;
         }
     }
-#endif
     // The article window needs a whole number for the code: an empty box (or one left with a
     // number too long to read) gets a fresh code, shown and stored like a drawn one.
     if (!usableTextCode(text1_->text()))
         text1_->setText(QString::number(textCodeFor(nextRandom())));
-    startCompetitionRun();
-}
-
-void startCompetitionRun()
-{
-    // No window may be left open while the practice windows are swapped; the program must not
-    // end on the way.
-    const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-
-    auto &wm = WindowManager::instance();
-    wm.discardWindow(kArticle);
-    if (CompetitionSettingsWindow *w = CompetitionSettingsWindow::current()) {
-        w->hide();
-        w->deleteLater();
-    }
-    closeRecordsWindow();
-    for (int i : {kMousePractice, kWubiPractice, kFingeringDrill, kEnglishTest})
-        wm.discardWindow(i);
-    // The radical hint window is only hidden.
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("Form9"))
-            w->hide();
-
-    competitionMode = true;
-    wm.showWindow(kArticle);
-    settings().writeSetting(QStringLiteral("Startup"), QStringLiteral("wbBackup"), QStringLiteral("4"));
-
-    QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
+    competition_.startRun();
 }
 
 } // namespace kl

@@ -15,16 +15,19 @@ class QRadioButton;
 namespace kl
 {
 
+class Competition;
+
 // Designed name "Loadin", kept as its objectName.
 class CompetitionSettingsWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CompetitionSettingsWindow(QWidget *parent = nullptr);
+    // The start command starts a run of competition.
+    explicit CompetitionSettingsWindow(Competition &competition, QWidget *parent = nullptr);
 
     // Opens the window (non-modal, centred), or raises the one already open. Each new opening
     // draws a new text code.
-    static CompetitionSettingsWindow *open();
+    static CompetitionSettingsWindow *open(Competition &competition);
     // The open window, if any.
     static CompetitionSettingsWindow *current();
 
@@ -43,15 +46,12 @@ private:
     QLineEdit *numberBox(const QString &name, const QString &text, const QRect &twips);
     bool eventFilter(QObject *obj, QEvent *e) override;
 
+    Competition &competition_;
     std::array<QRadioButton *, 2> option1_{};
     QLineEdit *text1_ = nullptr, *text3_ = nullptr, *text4_ = nullptr, *nameBox_ = nullptr;
     QCheckBox *check1_ = nullptr;
     QPushButton *command1_ = nullptr;
     QStringList combo1_;
 };
-
-// Closes the practice windows without ending the program and opens the article window in
-// competition mode (the start command after its checks).
-void startCompetitionRun();
 
 } // namespace kl

@@ -246,25 +246,27 @@ void RecordTable::load(std::vector<TestRecord> records)
     }
 }
 
-void RecordTable::appendResult(const QString &name, const QString &mode, const std::array<QString, 7> &figures,
-                               const QString &date)
+void RecordTable::appendResult(const QString &name, const QString &mode, const TestFigures &figures, const QString &date)
 {
     TableRow row;
     row.number = static_cast<int>(rows_.size()) + 1;
+    const FigureTexts shown = figureTexts(figures);
+    const QString seconds = QString::number(figures.shownSeconds());
+    const QString keys = QString::number(figures.keyDowns);
     std::array<QString, kColumns> c;
     c[ColSeq] = QString::number(row.number);
     c[ColName] = name;
     c[ColMode] = mode;
-    c[ColTotal] = figures[0];
-    c[ColRight] = figures[1];
-    c[ColWrong] = figures[2];
-    c[ColAccuracy] = figures[3];
-    c[ColSpeed] = figures[4];
-    c[ColKeys] = figures[6];
-    c[ColSeconds] = figures[5];
-    c[ColKeysPerChar] = keysPerChar(figures[6], figures[0]);
+    c[ColTotal] = shown.total;
+    c[ColRight] = shown.right;
+    c[ColWrong] = shown.wrong;
+    c[ColAccuracy] = shown.accuracy;
+    c[ColSpeed] = shown.speed;
+    c[ColKeys] = keys;
+    c[ColSeconds] = seconds;
+    c[ColKeysPerChar] = keysPerChar(keys, shown.total);
     c[ColDate] = date;
-    row.record = TestRecord::fromFields({name, mode, figures[0], figures[1], figures[6], figures[5], date});
+    row.record = TestRecord::fromFields({name, mode, shown.total, shown.right, keys, seconds, date});
     row.shown = std::make_shared<const std::array<QString, kColumns>>(std::move(c));
     rows_.push_back(std::move(row));
 }

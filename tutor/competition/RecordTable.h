@@ -1,6 +1,7 @@
 #pragma once
 // The records window's table without widgets: twelve cells per row built from a stored record,
 // the competition result appended, sorting by extraction, deleting, and the text export.
+#include "TestFigures.h"
 #include "TestRecords.h"
 
 #include <QDateTime>
@@ -77,7 +78,7 @@ public:
     // Appends the result of the competition test just ended as the last row.
     // figures: the seven cells of the article window (total, right, wrong, accuracy, speed,
     // seconds, keystrokes).
-    void appendResult(const QString &name, const QString &mode, const std::array<QString, 7> &figures, const QString &date);
+    void appendResult(const QString &name, const QString &mode, const TestFigures &figures, const QString &date);
 
     // A click on a column header. Returns false when nothing changed (the "序号" column, an
     // empty table).

@@ -5,7 +5,6 @@
 #include "Fonts.h"
 #include "FrameLogic.h"
 #include "SettingsStore.h"
-#include "SharedState.h"
 #include "Shell.h"
 
 #include <QApplication>
@@ -57,15 +56,39 @@ void SpeedPlot::setPoints(std::vector<PlotPoint> points)
     update();
 }
 
+namespace
+{
+const QColor kSpeedColour(0, 70, 190), kAccuracyColour(200, 90, 0), kGridColour(225, 225, 225);
+
+// The speed scale: from 0 to a round number above the best speed, in steps of a round size.
+struct SpeedScale {
+    double top = 10;
+    double step = 10;
+    int ticks = 1;
+};
+
+SpeedScale speedScale(const std::vector<PlotPoint> &points)
+{
+    SpeedScale sc;
+    for (const PlotPoint &pt : points)
+        sc.top = std::max(sc.top, pt.speed);
+    sc.step = sc.top <= 50    ? 10
+              : sc.top <= 100 ? 20
+              : sc.top <= 250 ? 50
+              : sc.top <= 500 ? 100
+                              : std::pow(10, std::floor(std::log10(sc.top)));
+    sc.top = std::ceil(sc.top / sc.step) * sc.step;
+    sc.ticks = static_cast<int>(std::lround(sc.top / sc.step));
+    return sc;
+}
+} // namespace
+
 void SpeedPlot::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont small = songFont(9);
-    p.setFont(small);
-    const QFontMetrics fm(small);
+    p.setFont(songFont(9));
 
-    const QColor speedColour(0, 70, 190), accColour(200, 90, 0), gridColour(225, 225, 225);
     const QRect area = rect().adjusted(56, 34, -56, -40);
     p.setPen(QColor(0x80, 0, 0));
     p.drawText(QRect(0, 6, width(), 22), Qt::AlignCenter, QStringLiteral("打字竞赛成绩曲线"));
@@ -76,76 +99,84 @@ void SpeedPlot::paintEvent(QPaintEvent *)
         return;
     }
 
-    // Left scale: speed, from 0 to a round number above the best; right scale: accuracy 0–100.
-    double top = 10;
-    for (const PlotPoint &pt : points_)
-        top = std::max(top, pt.speed);
-    const double step = top <= 50    ? 10
-                        : top <= 100 ? 20
-                        : top <= 250 ? 50
-                        : top <= 500 ? 100
-                                     : std::pow(10, std::floor(std::log10(top)));
-    top = std::ceil(top / step) * step;
-    const int ticks = static_cast<int>(std::lround(top / step));
+    // Left scale: speed; right scale: accuracy 0–100.
+    const SpeedScale scale = speedScale(points_);
+    drawScales(p, area, scale.top, scale.step, scale.ticks);
+    drawCompetitionNumbers(p, area);
+    drawSeries(p, area, kSpeedColour, scale.top, [](const PlotPoint &pt) { return pt.speed; });
+    drawSeries(p, area, kAccuracyColour, 100.0, [](const PlotPoint &pt) { return std::clamp(pt.accuracy, 0.0, 100.0); });
+    drawLegend(p, area);
+}
 
-    auto yFor = [&](double v, double max) { return area.bottom() - v / max * area.height(); };
+double SpeedPlot::xFor(const QRect &area, int i) const
+{
     const int n = static_cast<int>(points_.size());
-    auto xFor = [&](int i) { return n == 1 ? area.center().x() : area.left() + static_cast<double>(i) * area.width() / (n - 1); };
+    return n == 1 ? area.center().x() : area.left() + static_cast<double>(i) * area.width() / (n - 1);
+}
 
+void SpeedPlot::drawScales(QPainter &p, const QRect &area, double top, double step, int ticks) const
+{
     for (int t = 0; t <= ticks; ++t) {
-        const double y = yFor(t * step, top);
-        p.setPen(gridColour);
+        const double y = area.bottom() - t * step / top * area.height();
+        p.setPen(kGridColour);
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        p.setPen(speedColour);
+        p.setPen(kSpeedColour);
         p.drawText(QRectF(0, y - 8, area.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter, QString::number(t * step));
-        p.setPen(accColour);
+        p.setPen(kAccuracyColour);
         const double acc = 100.0 * t / ticks;
         p.drawText(QRectF(area.right() + 6, y - 8, 50, 16), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::number(std::lround(acc)) + QLatin1Char('%'));
     }
     p.setPen(Qt::black);
     p.drawRect(area);
+}
 
-    // Competition numbers along the bottom, thinned out so that they do not overlap.
-    const int every =
-        std::max(1, static_cast<int>(std::ceil(n * (fm.horizontalAdvance(QStringLiteral("000")) + 6.0) / area.width())));
+void SpeedPlot::drawCompetitionNumbers(QPainter &p, const QRect &area) const
+{
+    // Thinned out so that they do not overlap.
+    const int n = static_cast<int>(points_.size());
+    const int every = std::max(
+        1, static_cast<int>(std::ceil(n * (QFontMetrics(p.font()).horizontalAdvance(QStringLiteral("000")) + 6.0) / area.width())));
     p.setPen(Qt::black);
     for (int i = 0; i < n; i += every)
-        p.drawText(QRectF(xFor(i) - 20, area.bottom() + 4, 40, 16), Qt::AlignCenter, QString::number(i + 1));
+        p.drawText(QRectF(xFor(area, i) - 20, area.bottom() + 4, 40, 16), Qt::AlignCenter, QString::number(i + 1));
     p.drawText(QRect(area.left(), area.bottom() + 20, area.width(), 16), Qt::AlignCenter,
                QStringLiteral("第几次竞赛（按测试日期）"));
+}
 
-    auto drawSeries = [&](const QColor &colour, auto value, double max) {
-        QPainterPath path;
-        for (int i = 0; i < n; ++i) {
-            const QPointF pt(xFor(i), yFor(value(points_[static_cast<size_t>(i)]), max));
-            if (i == 0)
-                path.moveTo(pt);
-            else
-                path.lineTo(pt);
-        }
-        p.setPen(QPen(colour, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-        p.setBrush(colour);
-        for (int i = 0; i < n; ++i)
-            p.drawEllipse(QPointF(xFor(i), yFor(value(points_[static_cast<size_t>(i)]), max)), 3, 3);
+void SpeedPlot::drawSeries(QPainter &p, const QRect &area, const QColor &colour, double max,
+                           const std::function<double(const PlotPoint &)> &value) const
+{
+    const int n = static_cast<int>(points_.size());
+    auto at = [&](int i) {
+        return QPointF(xFor(area, i), area.bottom() - value(points_[static_cast<size_t>(i)]) / max * area.height());
     };
-    drawSeries(
-        speedColour, [](const PlotPoint &pt) { return pt.speed; }, top);
-    drawSeries(
-        accColour, [](const PlotPoint &pt) { return std::clamp(pt.accuracy, 0.0, 100.0); }, 100.0);
+    QPainterPath path;
+    for (int i = 0; i < n; ++i) {
+        if (i == 0)
+            path.moveTo(at(i));
+        else
+            path.lineTo(at(i));
+    }
+    p.setPen(QPen(colour, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.setBrush(colour);
+    for (int i = 0; i < n; ++i)
+        p.drawEllipse(at(i), 3, 3);
+}
 
-    // Legend.
+void SpeedPlot::drawLegend(QPainter &p, const QRect &area) const
+{
     p.setBrush(Qt::NoBrush);
     int lx = area.left() + 8;
-    for (const auto &[colour, text] :
-         {std::pair{speedColour, QStringLiteral("字/分（左）")}, std::pair{accColour, QStringLiteral("正确率%（右）")}}) {
+    for (const auto &[colour, text] : {std::pair{kSpeedColour, QStringLiteral("字/分（左）")},
+                                       std::pair{kAccuracyColour, QStringLiteral("正确率%（右）")}}) {
         p.setPen(QPen(colour, 2));
         p.drawLine(lx, area.top() - 12, lx + 20, area.top() - 12);
         p.setPen(colour);
         p.drawText(lx + 24, area.top() - 7, text);
-        lx += 34 + fm.horizontalAdvance(text);
+        lx += 34 + QFontMetrics(p.font()).horizontalAdvance(text);
     }
 }
 
@@ -241,6 +272,15 @@ RecordsWindow::RecordsWindow(QWidget *parent, const std::optional<CompetitionRes
     pal.setColor(QPalette::Window, pal.color(QPalette::Dark)); // the system colour of button shadows
     setPalette(pal);
 
+    buildTableAndPlot();
+    buildBottomRow();
+    openRecords(result);
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void RecordsWindow::buildTableAndPlot()
+{
     stack_ = new QStackedWidget(this);
     model_ = new RecordModel(table_, this);
     listView_ = new QTreeView;
@@ -267,7 +307,10 @@ RecordsWindow::RecordsWindow(QWidget *parent, const std::optional<CompetitionRes
 
     plot_ = new SpeedPlot;
     stack_->addWidget(plot_);
+}
 
+void RecordsWindow::buildBottomRow()
+{
     resultLine_ = new QLabel(this);
     resultLine_->setObjectName(QStringLiteral("LabelResult"));
     resultLine_->setFont(songFont(9, true));
@@ -299,8 +342,11 @@ RecordsWindow::RecordsWindow(QWidget *parent, const std::optional<CompetitionRes
     plotButton_->setAutoDefault(false);
     plotButton_->setCheckable(true);
     connect(plotButton_, &QPushButton::toggled, this, &RecordsWindow::showPlot);
+}
 
-    // Opening: the file, then the result just ended.
+void RecordsWindow::openRecords(const std::optional<CompetitionResult> &result)
+{
+    // The file, then the result just ended.
     RecordFile file = openRecordFile(recordFilePath());
     writable_ = file.writable;
     const auto readCount = file.records.size();
@@ -323,9 +369,6 @@ RecordsWindow::RecordsWindow(QWidget *parent, const std::optional<CompetitionRes
     fillTable();
     if (result && table_.rowCount() > 0)
         selectRow(table_.rowCount() - 1);
-
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
 
     if (file.damaged) {
         QString text = QStringLiteral("成绩文件 TestResult.vwb 已损坏，没能完整读出；其中完整的 %1 条记录都已读出。\n").arg(readCount);

@@ -3,6 +3,7 @@
 // the result just ended appended in competition mode, sorting by a header click, deleting,
 // the text export, a plot of speed and accuracy, and the file written back on closing.
 #include "RecordTable.h"
+#include "TestFigures.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class QLabel;
+class QPainter;
 class QPushButton;
 class QStackedWidget;
 class QTreeView;
@@ -32,6 +34,13 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    double xFor(const QRect &area, int i) const;
+    void drawScales(QPainter &p, const QRect &area, double top, double step, int ticks) const;
+    void drawCompetitionNumbers(QPainter &p, const QRect &area) const;
+    void drawSeries(QPainter &p, const QRect &area, const QColor &colour, double max,
+                    const std::function<double(const competition::PlotPoint &)> &value) const;
+    void drawLegend(QPainter &p, const QRect &area) const;
+
     std::vector<competition::PlotPoint> points_;
 };
 
@@ -56,8 +65,7 @@ private:
 
 // The result of the competition test that has just ended.
 struct CompetitionResult {
-    // Total, right, wrong, accuracy, speed, seconds, keystrokes (testFigures).
-    std::array<QString, 7> figures;
+    TestFigures figures;
     // The whole result in one line, as the article window saw it (with 码长, 击键 and 回改,
     // which the record file has no room for).
     QString summary;
@@ -96,6 +104,10 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void buildTableAndPlot();
+    void buildBottomRow();
+    // Reads the record file and appends the result, if any; a damaged file is reported.
+    void openRecords(const std::optional<CompetitionResult> &result);
     void fillTable();
     void selectRow(int row);
     void refreshPlot();

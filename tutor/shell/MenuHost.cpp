@@ -5,7 +5,6 @@
 #include "MusicMenu.h"
 #include "Paths.h"
 #include "SettingsStore.h"
-#include "SharedState.h"
 #include "Shell.h"
 #include "SingleInstance.h"
 #include "MainFrame.h"
@@ -147,8 +146,6 @@ int startTutor()
         showMessage(QStringLiteral("Keyloom"), QStringLiteral("程序已运行！"));
         return 0;
     }
-    competitionMode = false;
-    testFigures.fill(QString());
     QuitSignals quitSignals;
     MenuHost host;
     setMenuHost(&host);

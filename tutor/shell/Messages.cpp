@@ -1,14 +1,9 @@
 #include "Messages.h"
 
-#include "SharedState.h"
-
 #include <QCoreApplication>
 #include <QMessageBox>
 
 namespace kl {
-
-bool competitionMode = false;
-std::array<QString, 7> testFigures;
 
 namespace {
 MessageHooks g_hooks;

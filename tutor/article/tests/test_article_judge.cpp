@@ -36,9 +36,9 @@ struct Fixture {
         s.inputChanged(text);
         s.keyUp();
     }
-    int total() const { return s.clock.total.toInt(); }
-    int right() const { return s.clock.right.toInt(); }
-    int wrong() const { return s.clock.wrong.toInt(); }
+    int total() const { return s.clock.figures.total; }
+    int right() const { return s.clock.figures.right; }
+    int wrong() const { return s.clock.figures.wrong(); }
 };
 
 } // namespace
@@ -202,7 +202,7 @@ TEST(ArticleJudge, RightCountNeverGoesBelowZero)
 {
     Fixture f;
     f.type(QStringLiteral("天地"));
-    f.s.clock.accuracy.clear();          // a reset mark while characters are in the box
+    f.s.clock.figures.accuracy.reset();          // a reset mark while characters are in the box
     f.type(QStringLiteral("天"));
     EXPECT_EQ(f.right(), 0);
     f.type(QString());
@@ -229,14 +229,14 @@ TEST_P(PageKeys, TurnWithinLimitsAndClearTheFigures)
     c.down ? f.s.pageDown() : f.s.pageUp();
     EXPECT_EQ(f.s.judge.pageIndex(), c.expectedPage);
     EXPECT_TRUE(f.s.input().isEmpty());
-    EXPECT_EQ(f.s.clock.total, QStringLiteral("0"));
-    EXPECT_EQ(f.s.clock.right, QStringLiteral("0"));
-    EXPECT_EQ(f.s.clock.wrong, QStringLiteral("0"));
-    EXPECT_TRUE(f.s.clock.accuracy.isEmpty());
-    EXPECT_TRUE(f.s.clock.minutes.isEmpty());
-    EXPECT_TRUE(f.s.clock.speed.isEmpty());
+    EXPECT_EQ(figureTexts(f.s.clock.figures).total, QStringLiteral("0"));
+    EXPECT_EQ(figureTexts(f.s.clock.figures).right, QStringLiteral("0"));
+    EXPECT_EQ(figureTexts(f.s.clock.figures).wrong, QStringLiteral("0"));
+    EXPECT_TRUE(figureTexts(f.s.clock.figures).accuracy.isEmpty());
+    EXPECT_TRUE(figureTexts(f.s.clock.figures).minutes.isEmpty());
+    EXPECT_TRUE(figureTexts(f.s.clock.figures).speed.isEmpty());
     EXPECT_FALSE(f.s.clock.clockStarted());
-    EXPECT_FALSE(f.s.clock.timer1On());
+    EXPECT_FALSE(f.s.clock.ticking());
     EXPECT_EQ(f.s.judge.cellState(0), CellState::Current);
     EXPECT_EQ(f.s.judge.typedPos(), 0);
 }

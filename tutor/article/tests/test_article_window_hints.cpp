@@ -11,7 +11,6 @@
 #include "MusicMenu.h"
 #include "TestSummaryDialog.h"
 #include "SettingsStore.h"
-#include "SharedState.h"
 #include "TextCodec.h"
 #include "WubiCodes.h"
 
@@ -104,7 +103,6 @@ protected:
         setMenuHost(&host);
         setMessageHooks({[this](const QString &title, const QString &text, MessageIcon) { messages << title + QStringLiteral("|") + text; }, [] {}});
         TestSummaryDialog::setShowHook([](const QString &) {});
-        competitionMode = false;
         g_log = FakeLog();
         AudioFactories f;
         f.voice = [](QObject *parent) -> std::unique_ptr<Voice> {
@@ -355,11 +353,26 @@ TEST_F(ArticleHintsUi, CellTooltipShowsTheCode)
     QLabel *comma = cell(*w, 3);
     QApplication::sendEvent(comma, &move);
     EXPECT_EQ(comma->toolTip(), QString());
-    // nothing during a competition
-    competitionMode = true;
-    QApplication::sendEvent(cell(*w, 0), &move);
-    EXPECT_EQ(cell(*w, 0)->toolTip(), QString());
-    competitionMode = false;
+}
+
+TEST_F(ArticleHintsUi, NoCodeHintsDuringACompetition)
+{
+    // A run of the numeric-keypad text; the page is then given characters that have codes.
+    struct KeypadRun : CompetitionLink {
+        CompetitionRules rules() const override { return {123456, true, true, QStringLiteral("10")}; }
+        void testEnded(QWidget *, const TestFigures &, const QString &) override {}
+        qint64 nextTextCode() override { return 123456; }
+        void windowClosed() override {}
+    } run;
+    ArticleWindow w(&run);
+    w.hints().ensureTablesLoaded();
+    w.session().showArticle(QStringLiteral("的金码，中国人"), 0);
+    QLabel *c = cell(w, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), c->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(c, &move);
+    EXPECT_EQ(c->toolTip(), QString());
+    EXPECT_FALSE(w.findChild<QLabel *>("Label16")->isVisibleTo(&w));
+    w.unloadWindow();
 }
 
 TEST_F(ArticleHintsUi, HintButtonShowsAndHidesTheHints)

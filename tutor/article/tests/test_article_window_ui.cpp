@@ -8,7 +8,6 @@
 
 #include <QPushButton>
 #include "SettingsStore.h"
-#include "SharedState.h"
 #include "TextCodec.h"
 
 #include "TestSupport.h"
@@ -60,7 +59,6 @@ protected:
         setMenuHost(&host);
         setMessageHooks({[this](const QString &, const QString &text, MessageIcon) { messages << text; }, [] {}});
         TestSummaryDialog::setShowHook([this](const QString &t) { results << t; });
-        competitionMode = false;
     }
     void TearDown() override
     {

@@ -38,6 +38,8 @@ struct Fixture {
             s.inputChanged(typed);
         }
     }
+    // The figures as the labels show them.
+    FigureTexts shown() const { return figureTexts(s.clock.figures); }
     // Runs the 50 ms clock for ms milliseconds of real time.
     void run(int ms)
     {
@@ -50,35 +52,96 @@ struct Fixture {
 
 } // namespace
 
+// The pure figure rules: accuracy, speed, 码长 and 击键, and the label texts they give.
 struct FigureCase {
-    int right, total;
+    const char *name;
+    int total, right;
+    qint64 elapsedMs;
+    TestFigures::TimeShown shown;
+    qint64 keyDowns;
+    const char *accuracy, *speed;   // texts after showFigures; "old": the speed before kept
     const char *minutes, *seconds;
-    const char *accuracy, *speed;
+    const char *codeLength, *keysPerSecond;
 };
 class Figures : public ::testing::TestWithParam<FigureCase> {};
 
-TEST_P(Figures, SpeedAndAccuracy)
+TEST_P(Figures, AccuracySpeedAndTheirTexts)
 {
     const auto &c = GetParam();
     ManualClock t;
     TestClock clock(t);
-    clock.minutes = QString::fromLatin1(c.minutes);
-    clock.seconds = QString::fromLatin1(c.seconds);
-    clock.speed = QStringLiteral("old");
+    clock.figures.elapsedMs = c.elapsedMs;
+    clock.figures.timeShown = c.shown;
+    clock.figures.keyDowns = c.keyDowns;
+    clock.figures.speed = 4242;   // "old"
     clock.showFigures(c.total, c.right);
-    EXPECT_EQ(clock.accuracy, QString::fromLatin1(c.accuracy));
-    EXPECT_EQ(clock.speed, QString::fromLatin1(c.speed));
-    EXPECT_EQ(clock.wrong, QString::number(c.total - c.right));
+    const TestFigures &f = clock.figures;
+    const FigureTexts texts = figureTexts(f);
+    EXPECT_EQ(texts.accuracy, QString::fromLatin1(c.accuracy));
+    EXPECT_EQ(f.speed == 4242 ? QStringLiteral("old") : texts.speed, QString::fromLatin1(c.speed));
+    EXPECT_EQ(texts.wrong, QString::number(c.total - c.right));
+    EXPECT_EQ(f.wrong(), c.total - c.right);
+    EXPECT_EQ(texts.minutes, QString::fromLatin1(c.minutes));
+    EXPECT_EQ(texts.seconds, QString::fromLatin1(c.seconds));
+    EXPECT_EQ(hundredthsText(codeLength(f)), QString::fromLatin1(c.codeLength));
+    EXPECT_EQ(hundredthsText(keysPerSecond(f)), QString::fromLatin1(c.keysPerSecond));
 }
 
-INSTANTIATE_TEST_SUITE_P(TestClock, Figures,
-                         ::testing::Values(FigureCase{30, 30, "1", "0", "100", "30"},
-                                           FigureCase{45, 50, "0", "40", "90", "68"},
-                                           FigureCase{7, 9, "0", "20", "77", "21"},
-                                           FigureCase{29, 100, "2", "0", "29", "15"},  // no binary-fraction slip
-                                           FigureCase{0, 0, "0", "5", "100", "0"},
-                                           FigureCase{5, 5, "0", "0", "100", "old"},  // no time gone: speed kept
-                                           FigureCase{5, 5, "", "0", "100", "old"}));   // clock never ticked
+using TS = TestFigures::TimeShown;
+INSTANTIATE_TEST_SUITE_P(
+    TestClock, Figures,
+    ::testing::Values(FigureCase{"OneMinute", 30, 30, 60'000, TS::MinutesAndSeconds, 60, "100", "30", "1", "0", "2", "1"},
+                      FigureCase{"SpeedRoundsHalfUp", 50, 45, 40'999, TS::MinutesAndSeconds, 100, "90", "68", "0", "40", "2", "2.5"},
+                      FigureCase{"AccuracyRoundsDown", 9, 7, 20'000, TS::MinutesAndSeconds, 10, "77", "21", "0", "20", "1.11", "0.5"},
+                      // 29 of 100 is 29, not the 28 a binary fraction would give
+                      FigureCase{"NoFractionSlip", 100, 29, 120'000, TS::MinutesAndSeconds, 133, "29", "15", "2", "0", "1.33", "1.1"},
+                      FigureCase{"NothingTyped", 0, 0, 5'000, TS::MinutesAndSeconds, 0, "100", "0", "0", "5", "0", "0"},
+                      // no time gone: the speed is kept, no 击键
+                      FigureCase{"ZeroTime", 5, 5, 0, TS::MinutesAndSeconds, 5, "100", "old", "0", "0", "1", "0"},
+                      FigureCase{"NeverTicked", 5, 5, 0, TS::SecondsOnly, 7, "100", "old", "", "0", "1.4", "0"},
+                      // after a test the last seconds stay while the minutes are gone
+                      FigureCase{"AfterATest", 5, 4, 97'000, TS::SecondsOnly, 10, "80", "old", "", "37", "2", "0.27"},
+                      FigureCase{"AfterAPageKey", 3, 3, 97'000, TS::Nothing, 3, "100", "old", "", "", "1", "0"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TestFigures, PureRules)
+{
+    EXPECT_EQ(accuracyPercent(0, 0), 100);
+    EXPECT_EQ(accuracyPercent(3, 0), 0);
+    EXPECT_EQ(accuracyPercent(3, 2), 66);   // rounded down
+    EXPECT_EQ(speedPerMinute(10, 0), std::nullopt);
+    EXPECT_EQ(speedPerMinute(10, -1), std::nullopt);
+    EXPECT_EQ(speedPerMinute(0, 30), 0);
+    EXPECT_EQ(speedPerMinute(1, 120), 1);   // half a character a minute rounds up
+    EXPECT_EQ(speedPerMinute(1, 121), 0);
+    EXPECT_EQ(hundredths(5, 0), 0);
+    EXPECT_EQ(hundredths(-1, 3), 0);
+    EXPECT_EQ(hundredths(1, 3), 33);
+    EXPECT_EQ(hundredthsText(0), "0");
+    EXPECT_EQ(hundredthsText(150), "1.5");
+    EXPECT_EQ(hundredthsText(205), "2.05");
+    EXPECT_EQ(hundredthsText(300), "3");
+}
+
+TEST(TestFigures, ClearingKeepsTheLastSecondsOnly)
+{
+    TestFigures f;
+    f.total = 9;
+    f.right = 8;
+    f.accuracy = 88;
+    f.speed = 40;
+    f.elapsedMs = 75'000;
+    f.timeShown = TS::MinutesAndSeconds;
+    f.clearCounts();
+    const FigureTexts t = figureTexts(f);
+    EXPECT_EQ(t.total, "0");
+    EXPECT_EQ(t.wrong, "0");
+    EXPECT_EQ(t.accuracy, "");
+    EXPECT_EQ(t.speed, "");
+    EXPECT_EQ(t.minutes, "");
+    EXPECT_EQ(t.seconds, "15");
+    EXPECT_EQ(f.shownSeconds(), 15);
+}
 
 TEST(TestClock, FirstChangeStartsTheClockAndTicksShowTheTime)
 {
@@ -86,15 +149,15 @@ TEST(TestClock, FirstChangeStartsTheClockAndTicksShowTheTime)
     EXPECT_FALSE(f.s.clock.clockStarted());
     f.typeChars(1);
     EXPECT_TRUE(f.s.clock.clockStarted());
-    EXPECT_TRUE(f.s.clock.timer1On());
+    EXPECT_TRUE(f.s.clock.ticking());
     for (int i = 0; i < 30; ++i) {   // keep typing so that no pause sets in
         f.run(2000);
         f.typeChars(1);
     }
     f.run(1000);
-    EXPECT_EQ(f.s.clock.minutes, QStringLiteral("1"));
-    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("1"));
-    EXPECT_EQ(f.s.clock.total, QStringLiteral("31"));
+    EXPECT_EQ(f.shown().minutes, QStringLiteral("1"));
+    EXPECT_EQ(f.shown().seconds, QStringLiteral("1"));
+    EXPECT_EQ(f.shown().total, QStringLiteral("31"));
 }
 
 TEST(TestClock, AnEmptyBoxStartsNoClock)
@@ -112,25 +175,25 @@ TEST(TestClock, IdleGapIsPausedAndNotCounted)
     f.typeChars(1);
     f.run(8950);    // 179 ticks: still running
     EXPECT_FALSE(f.s.clock.paused());
-    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("11"));
+    EXPECT_EQ(f.shown().seconds, QStringLiteral("11"));
     f.run(50);      // nine seconds without a change pause
     EXPECT_TRUE(f.s.clock.paused());
-    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("12"));
+    EXPECT_EQ(f.shown().seconds, QStringLiteral("12"));
     EXPECT_TRUE(f.s.clock.banner.endsWith(QStringLiteral("秒（暂停）")));
     f.run(20000);   // paused: the time stands still
-    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("12"));
+    EXPECT_EQ(f.shown().seconds, QStringLiteral("12"));
     f.typeChars(1);
     EXPECT_FALSE(f.s.clock.paused());
     // The change itself shows the time it came at: where the clock stood, not earlier.
-    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("12"));
+    EXPECT_EQ(f.shown().seconds, QStringLiteral("12"));
     f.run(1000);
-    EXPECT_EQ(f.s.clock.minutes, QStringLiteral("0"));
-    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("13"));
+    EXPECT_EQ(f.shown().minutes, QStringLiteral("0"));
+    EXPECT_EQ(f.shown().seconds, QStringLiteral("13"));
     // A second pause is taken out once as well.
     f.run(30000);
     f.typeChars(1);
     f.run(1000);
-    EXPECT_EQ(f.s.clock.seconds, QStringLiteral("22"));
+    EXPECT_EQ(f.shown().seconds, QStringLiteral("22"));
 }
 
 TEST(TestClock, ShownTimeNeverGoesBack)
@@ -145,17 +208,17 @@ TEST(TestClock, ShownTimeNeverGoesBack)
         for (int t = 0; t < gap; t += 170) {   // ticks every 170 ms instead of 50
             f.time.advance(std::min(170, gap - t));
             f.s.tick();
-            const int64_t shown = f.s.clock.minutes.toLongLong() * 60 + f.s.clock.seconds.toLongLong();
+            const int64_t shown = f.shown().minutes.toLongLong() * 60 + f.shown().seconds.toLongLong();
             ASSERT_GE(shown, lastShown) << "gap " << gap;
             lastShown = shown;
         }
         f.typeChars(1);
-        const int64_t shown = f.s.clock.minutes.toLongLong() * 60 + f.s.clock.seconds.toLongLong();
+        const int64_t shown = f.shown().minutes.toLongLong() * 60 + f.shown().seconds.toLongLong();
         ASSERT_GE(shown, lastShown) << "change after gap " << gap;
         lastShown = shown;
         if (shown > 0) {
-            const qint64 right = f.s.clock.right.toLongLong();
-            EXPECT_EQ(f.s.clock.speed.toLongLong(), (right * 120 + shown) / (2 * shown)) << "gap " << gap;
+            const qint64 right = f.shown().right.toLongLong();
+            EXPECT_EQ(f.shown().speed.toLongLong(), (right * 120 + shown) / (2 * shown)) << "gap " << gap;
         }
     }
     // Each long gap counted nine seconds at most: 400+8000+9000+9000+300+9000+100+9000+9000+9000+10.
@@ -183,13 +246,13 @@ TEST(TestClock, TimedTestEndsWhenTheMinutesReachTheTarget)
     EXPECT_EQ(f.results[0], QStringLiteral("时　间：1分0秒\r\n字　数：10\r\n正　确：9\r\n错　误：1\r\n正确率：90%\r\n"
                                            "速　度：9 字/分\r\n码　长：1\r\n击　键：0.16 次/秒\r\n回　改：0"));
     // Afterwards: figures cleared, input empty, clock off and ready for the next test.
-    EXPECT_TRUE(f.s.clock.minutes.isEmpty());
-    EXPECT_EQ(f.s.clock.total, QStringLiteral("0"));
-    EXPECT_TRUE(f.s.clock.accuracy.isEmpty());
-    EXPECT_TRUE(f.s.clock.speed.isEmpty());
+    EXPECT_TRUE(f.shown().minutes.isEmpty());
+    EXPECT_EQ(f.shown().total, QStringLiteral("0"));
+    EXPECT_TRUE(f.shown().accuracy.isEmpty());
+    EXPECT_TRUE(f.shown().speed.isEmpty());
     EXPECT_TRUE(f.s.input().isEmpty());
     EXPECT_FALSE(f.s.clock.clockStarted());
-    EXPECT_FALSE(f.s.clock.timer1On());
+    EXPECT_FALSE(f.s.clock.ticking());
 }
 
 TEST(TestClock, TargetWithALeadingZeroNeverEndsATimedTest)
@@ -202,7 +265,7 @@ TEST(TestClock, TargetWithALeadingZeroNeverEndsATimedTest)
         f.run(5000);
         f.typeChars(1);
     }
-    EXPECT_EQ(f.s.clock.minutes, QStringLiteral("2"));
+    EXPECT_EQ(f.shown().minutes, QStringLiteral("2"));
     EXPECT_TRUE(f.results.empty());
 }
 
@@ -233,14 +296,14 @@ TEST(TestClock, FixedLengthTestEndsOnTheChangeThatReachesTheTarget)
     f.time.advance(1000);
     f.typeChars(2);
     EXPECT_TRUE(f.s.clock.clockStarted());
-    EXPECT_TRUE(f.s.clock.timer1On());
+    EXPECT_TRUE(f.s.clock.ticking());
     EXPECT_EQ(f.s.input().size(), 2);
-    EXPECT_EQ(f.s.clock.total, QStringLiteral("2"));
-    EXPECT_EQ(f.s.clock.right, QStringLiteral("2"));
+    EXPECT_EQ(f.shown().total, QStringLiteral("2"));
+    EXPECT_EQ(f.shown().right, QStringLiteral("2"));
     f.time.advance(5000);
     f.s.tick();
     EXPECT_EQ(f.s.input().size(), 2);
-    EXPECT_EQ(f.s.clock.keystrokes, 2);
+    EXPECT_EQ(f.s.clock.figures.keyDowns, 2);
 }
 
 TEST(TestClock, CorrectionsCountWhatTheTypistTookBack)
@@ -252,19 +315,19 @@ TEST(TestClock, CorrectionsCountWhatTheTypistTookBack)
     f.typeChars(1, false);
     f.s.keyDown(false);
     f.s.inputChanged(f.s.input().chopped(1));   // Backspace over the wrong one
-    EXPECT_EQ(f.s.clock.corrections, 1);
+    EXPECT_EQ(f.s.clock.figures.corrections, 1);
     // A character replaced in place (the caret moved back): one more taken back.
     f.s.keyDown(false);
     f.s.inputChanged(f.s.input().left(1) + QStringLiteral("x"));
-    EXPECT_EQ(f.s.clock.corrections, 2);
+    EXPECT_EQ(f.s.clock.figures.corrections, 2);
     f.typeChars(3);
     ASSERT_EQ(f.results.size(), 1u);
     // Eight key-downs for five characters.
     EXPECT_TRUE(f.results[0].endsWith(QStringLiteral("码　长：1.6\r\n击　键：0 次/秒\r\n回　改：2"))) << f.results[0].toStdString();
     // The next test counts from zero.
     f.typeChars(1);
-    EXPECT_EQ(f.s.clock.corrections, 0);
-    EXPECT_EQ(f.s.clock.keystrokes, 1);
+    EXPECT_EQ(f.s.clock.figures.corrections, 0);
+    EXPECT_EQ(f.s.clock.figures.keyDowns, 1);
 }
 
 TEST(TestClock, EmptyFixedLengthTargetMeansNoEnd)
@@ -274,7 +337,7 @@ TEST(TestClock, EmptyFixedLengthTargetMeansNoEnd)
     f.s.targetChanged(QString());
     f.typeChars(3);
     EXPECT_TRUE(f.results.empty());
-    EXPECT_EQ(f.s.clock.total, QStringLiteral("3"));
+    EXPECT_EQ(f.shown().total, QStringLiteral("3"));
 }
 
 TEST(TestClock, ChangingModeOrTargetClearsEverything)
@@ -285,16 +348,16 @@ TEST(TestClock, ChangingModeOrTargetClearsEverything)
         f.run(1000);
         f.s.chooseMode(option);
         EXPECT_TRUE(f.s.input().isEmpty()) << option;
-        EXPECT_EQ(f.s.clock.total, QStringLiteral("0")) << option;
-        EXPECT_TRUE(f.s.clock.accuracy.isEmpty()) << option;
-        EXPECT_TRUE(f.s.clock.minutes.isEmpty()) << option;
+        EXPECT_EQ(f.shown().total, QStringLiteral("0")) << option;
+        EXPECT_TRUE(f.shown().accuracy.isEmpty()) << option;
+        EXPECT_TRUE(f.shown().minutes.isEmpty()) << option;
         EXPECT_FALSE(f.s.clock.clockStarted()) << option;
-        EXPECT_FALSE(f.s.clock.timer1On()) << option;
+        EXPECT_FALSE(f.s.clock.ticking()) << option;
         f.typeChars(2);
         f.s.targetChanged(QStringLiteral("7"));
         EXPECT_TRUE(f.s.input().isEmpty()) << option;
-        EXPECT_EQ(f.s.clock.total, QStringLiteral("0")) << option;
-        EXPECT_FALSE(f.s.clock.timer1On()) << option;
+        EXPECT_EQ(f.shown().total, QStringLiteral("0")) << option;
+        EXPECT_FALSE(f.s.clock.ticking()) << option;
     }
 }
 
@@ -313,9 +376,9 @@ TEST_P(Modes, CaptionTargetAndPace)
     clock.applyMode(c.option);
     EXPECT_EQ(clock.modeCaption, QString::fromUtf8(c.caption));
     EXPECT_EQ(clock.target, QString::fromLatin1(c.target));
-    EXPECT_EQ(clock.timer3On(), c.pace);
+    EXPECT_EQ(clock.pacing(), c.pace);
     if (c.pace) {
-        EXPECT_EQ(clock.timer3IntervalMs(), 1000);
+        EXPECT_EQ(clock.paceIntervalMs(), 1000);
     }
 }
 INSTANTIATE_TEST_SUITE_P(TestClock, Modes,
@@ -363,9 +426,9 @@ TEST_P(PaceTargets, GuardedTargets)
     clock.applyMode(1);
     clock.targetChanged(QString::fromLatin1(c.typed));
     EXPECT_EQ(clock.target, QString::fromLatin1(c.kept));
-    EXPECT_EQ(clock.timer3On(), c.paceOn);
+    EXPECT_EQ(clock.pacing(), c.paceOn);
     if (c.paceOn) {
-        EXPECT_EQ(clock.timer3IntervalMs(), c.interval);
+        EXPECT_EQ(clock.paceIntervalMs(), c.interval);
     }
 }
 INSTANTIATE_TEST_SUITE_P(TestClock, PaceTargets,
@@ -380,9 +443,9 @@ TEST(TestClock, BannerTexts)
     ManualClock t;
     TestClock c(t);
     c.target = QStringLiteral("10");
-    c.minutes = QStringLiteral("3");
-    c.seconds = QStringLiteral("7");
-    c.total = QStringLiteral("88");
+    c.figures.elapsedMs = 187'500;
+    c.figures.timeShown = TestFigures::TimeShown::MinutesAndSeconds;
+    c.figures.total = 88;
     EXPECT_EQ(c.bannerText(BannerMoment::Load, true), QStringLiteral(" 定时测试：10分钟　已用时间：3分 7 秒　"));
     EXPECT_EQ(c.bannerText(BannerMoment::Pause, true), QStringLiteral(" 定时测试：10分钟　已用时间：3分 7 秒（暂停）"));
     EXPECT_EQ(c.bannerText(BannerMoment::EndedByChange, true), QStringLiteral(" 测试方式：定时10分钟　已用时间：3分 7 秒　"));
@@ -390,9 +453,7 @@ TEST(TestClock, BannerTexts)
     EXPECT_EQ(c.bannerText(BannerMoment::Tick, false), QStringLiteral(" 定量测试：10汉字　已经输入：88 汉字　"));
     EXPECT_EQ(c.bannerText(BannerMoment::Pause, false), QStringLiteral(" 定量测试：10汉字　已经输入：88 汉字（暂停）"));
     EXPECT_EQ(c.bannerText(BannerMoment::EndedByChange, false), QStringLiteral(" 测试方式：定量10汉字　已经输入：88 汉字　"));
-    const auto figs = c.competitionFigures();
-    EXPECT_EQ(figs[0], QStringLiteral("88"));
-    EXPECT_EQ(figs[5], QStringLiteral("187"));
+    EXPECT_EQ(c.figures.shownSeconds(), 187);
 }
 
 TEST(TestClock, CompetitionEndGoesToTheCompetitionCode)
@@ -411,7 +472,7 @@ TEST(TestClock, CompetitionEndGoesToTheCompetitionCode)
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(byChange);
     EXPECT_TRUE(f.results.empty());
-    EXPECT_FALSE(f.s.clock.timer1On());
+    EXPECT_FALSE(f.s.clock.ticking());
     // every key-down of the test counts, the one that started the clock too
-    EXPECT_EQ(f.s.clock.keyCount, QStringLiteral("3"));
+    EXPECT_EQ(f.s.clock.figures.keyDowns, 3);
 }

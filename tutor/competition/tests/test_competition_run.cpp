@@ -8,7 +8,6 @@
 #include "Messages.h"
 #include "RecordsWindow.h"
 #include "SettingsStore.h"
-#include "SharedState.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -27,7 +26,7 @@ using namespace kl::competition;
 namespace
 {
 
-class CompetitionRun : public ::testing::Test
+class ArticleWindowRun : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -39,18 +38,16 @@ protected:
         qputenv("KL_PROGRAM_DIR", folder.toLocal8Bit());
         setMenuHost(&host);
         setMessageHooks({[](const QString &, const QString &, MessageIcon) {}, [] {}});
-        installCompetition();
+        competition.installMenu();
         auto &s = settings();
         s.writeSetting("Startup", "Loadincheck1", "1"); // digits: the text needs no data file
         s.writeSetting("Startup", "loadinT2", "123456");
-        competitionMode = true;
-        testFigures.fill(QString());
+        competition.run().start();
     }
     void TearDown() override
     {
         setMenuHost(nullptr);
         setMessageHooks({});
-        competitionMode = false;
     }
     QString label(ArticleWindow &w, const char *name)
     {
@@ -67,15 +64,16 @@ protected:
 
     QString folder;
     MenuHost host;
+    Competition competition;
 };
 
 } // namespace
 
-TEST_F(CompetitionRun, FixedLengthRunEndsInTheRecordsWindow)
+TEST_F(ArticleWindowRun, FixedLengthRunEndsInTheRecordsWindow)
 {
     settings().writeSetting("Startup", "Loadinoption1", "1");
     settings().writeSetting("Startup", "loadinT4", "100");
-    ArticleWindow w;
+    ArticleWindow w(competition.currentRun());
     w.show();
     EXPECT_TRUE(w.findChild<QWidget *>("Picture4")->isVisible());
     EXPECT_EQ(label(w, "Label30"), " 定量测试：100 汉字　已经输入：0 汉字　");
@@ -129,8 +127,6 @@ TEST_F(CompetitionRun, FixedLengthRunEndsInTheRecordsWindow)
     EXPECT_EQ(lastRow[ColAccuracy], "100");
     EXPECT_EQ(lastRow[ColKeys], "102");
     EXPECT_EQ(lastRow[ColKeysPerChar], "1.02");
-    EXPECT_EQ(testFigures[0], "100");
-    EXPECT_EQ(testFigures[6], "102");
     EXPECT_TRUE(summary.contains(QStringLiteral("码长 1.02"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("回改 1"))) << summary.toStdString();
 
@@ -165,10 +161,10 @@ TEST_F(CompetitionRun, FixedLengthRunEndsInTheRecordsWindow)
     // Closing during a competition writes no page and ends the competition.
     w.unloadWindow();
     EXPECT_EQ(settings().readSetting("form2", "bookpage", "<none>"), "<none>");
-    EXPECT_FALSE(competitionMode);
+    EXPECT_FALSE(competition.run().isOn());
 }
 
-TEST_F(CompetitionRun, LibraryTextGoesOnIntoTheNextArticles)
+TEST_F(ArticleWindowRun, LibraryTextGoesOnIntoTheNextArticles)
 {
     // Fifty short articles: one alone could not hold a long test.
     std::vector<articles::LibraryRecord> recs(articles::kLibrarySize);
@@ -178,7 +174,7 @@ TEST_F(CompetitionRun, LibraryTextGoesOnIntoTheNextArticles)
     settings().writeSetting("Startup", "Loadincheck1", "0");
     settings().writeSetting("Startup", "loadinT2", "123457");   // article 7
     settings().writeSetting("Startup", "Loadinoption1", "0");
-    ArticleWindow w;
+    ArticleWindow w(competition.currentRun());
     EXPECT_EQ(pageText(w, 12), QStringLiteral("第07篇。↵第08篇。↵"));
     EXPECT_EQ(w.session().judge.articleText().size(), 50 * 6 - 1);
     // The whole library can be typed; a fixed-length target beyond it is refused at the start.
@@ -190,11 +186,11 @@ TEST_F(CompetitionRun, LibraryTextGoesOnIntoTheNextArticles)
     EXPECT_TRUE(capacityCheck(false, "100", 0).has_value());
 }
 
-TEST_F(CompetitionRun, TimedRunBannerAtLoad)
+TEST_F(ArticleWindowRun, TimedRunBannerAtLoad)
 {
     settings().writeSetting("Startup", "Loadinoption1", "0");
     settings().writeSetting("Startup", "loadinT3", "7");
-    ArticleWindow w;
+    ArticleWindow w(competition.currentRun());
     w.show();
     // Minutes and seconds are those of the figures row.
     EXPECT_EQ(label(w, "Label30"), " 定时测试：7分钟　已用时间：" + label(w, "Label13") + "分 " + label(w, "Label14") + " 秒　");

@@ -8,7 +8,9 @@
 #include "Messages.h"
 #include "RecordsWindow.h"
 #include "SettingsStore.h"
-#include "SharedState.h"
+#ifdef KL_HAVE_RADICAL_HINT
+#include "RadicalHintWindow.h"
+#endif
 #include "Shell.h"
 #include "TestSupport.h"
 #include "WindowManager.h"
@@ -68,12 +70,13 @@ public:
 class FakeWindow : public MainFrame
 {
 public:
-    FakeWindow(int index, int *unloads)
-        : MainFrame(index, Body::Panel, QStringLiteral("\\01.htm"), QStringLiteral("Panel")), unloads_(unloads)
+    FakeWindow(int index, int *unloads, bool inCompetition)
+        : MainFrame(index, Body::Panel, QStringLiteral("\\01.htm"), QStringLiteral("Panel")),
+          loadedInCompetition(inCompetition), unloads_(unloads)
     {
     }
     void unloadWindow() override { ++*unloads_; }
-    bool loadedInCompetition = competitionMode;
+    const bool loadedInCompetition;
 
 private:
     int *unloads_;
@@ -91,8 +94,6 @@ protected:
     void SetUp() override
     {
         kltest::resetUserFolders();
-        competitionMode = false;
-        testFigures.fill(QString());
         sortState() = SortState{};
         randoms = {0.25, 0.75, 0.5, 0.125};
         CompetitionSettingsWindow::setRandomForTesting([this] {
@@ -107,7 +108,6 @@ protected:
         flushDeletes();
         CompetitionSettingsWindow::setRandomForTesting({});
         WindowManager::instance().reset();
-        competitionMode = false;
     }
     template <class T> T *child(QWidget *w, const char *name)
     {
@@ -116,6 +116,7 @@ protected:
         return c;
     }
     QList<double> randoms;
+    Competition competition;
 };
 
 void writeRecords(const std::vector<std::array<QString, 7>> &rows)
@@ -143,7 +144,7 @@ QStringList tableColumn(RecordsWindow &r, int c)
 TEST_F(CompetitionUi, FirstOpeningChoosesFixedLengthAndDrawsACode)
 {
     KeyboardLayouts::instance().activate(kWubi86Layout);
-    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open();
+    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open(competition);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "打字竞赛设置");
     EXPECT_TRUE(child<QRadioButton>(w, "Option1_1")->isChecked());
@@ -162,7 +163,7 @@ TEST_F(CompetitionUi, FirstOpeningChoosesFixedLengthAndDrawsACode)
     w->close();
     flushDeletes();
     EXPECT_EQ(CompetitionSettingsWindow::current(), nullptr);
-    w = CompetitionSettingsWindow::open();
+    w = CompetitionSettingsWindow::open(competition);
     EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QString::number(textCodeFor(0.75)));
     EXPECT_EQ(stored(kKeyCode), QString::number(textCodeFor(0.75)));
 }
@@ -174,7 +175,7 @@ TEST_F(CompetitionUi, StoredChoicesAreShownAndEveryChangeIsStored)
     s.writeSetting("Startup", kKeyCheck, "1");
     s.writeSetting("Startup", kKeyMinutes, "3");
     s.writeSetting("Startup", kKeyCharacters, "250");
-    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open();
+    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open(competition);
     EXPECT_TRUE(child<QRadioButton>(w, "Option1_0")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(w, "Check1")->isChecked());
     EXPECT_EQ(child<QLineEdit>(w, "Text3")->text(), "3");
@@ -192,7 +193,7 @@ TEST_F(CompetitionUi, StoredChoicesAreShownAndEveryChangeIsStored)
 
 TEST_F(CompetitionUi, BoxesTakeOnlyDigitsWhateverWayTextComes)
 {
-    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open();
+    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open(competition);
     struct Box {
         const char *name;
         QString key;
@@ -234,7 +235,7 @@ TEST_F(CompetitionUi, StartChecksShowTheirMessagesAndKeepTheWindow)
         {"0", "100", "测试时间不能少于一分钟！"},
         {"5", "99", "测试字数不能少于100个字！"},
     };
-    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open();
+    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open(competition);
     QTest::mouseClick(child<QRadioButton>(w, "Option1_0"), Qt::LeftButton); // timed: characters still checked
     for (const Case &c : cases) {
         Recorder rec;
@@ -243,7 +244,7 @@ TEST_F(CompetitionUi, StartChecksShowTheirMessagesAndKeepTheWindow)
         QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
         EXPECT_EQ(rec.messages, QStringList{QStringLiteral("测试设置|") + c.message}) << c.message;
         EXPECT_TRUE(w->isVisible());
-        EXPECT_FALSE(competitionMode);
+        EXPECT_FALSE(competition.run().isOn());
         EXPECT_EQ(rec.ends, 0);
     }
 }
@@ -253,14 +254,18 @@ TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
     int unloads[kWindowCount] = {};
     auto &wm = WindowManager::instance();
     for (int i = 0; i < kWindowCount; ++i)
-        wm.registerWindow(i, [&unloads, i] { return new FakeWindow(i, &unloads[i]); });
+        wm.registerWindow(i, [this, &unloads, i] {
+            return new FakeWindow(i, &unloads[i], competition.currentRun() != nullptr);
+        });
     QPointer<MainFrame> oldArticleWindow = wm.window(kArticle);
     QPointer<MainFrame> mousePractice = wm.window(kMousePractice);
     QPointer<MainFrame> download = wm.window(kDownload);
     wm.showWindow(kMousePractice);
-    QWidget radicalhint;
-    radicalhint.setObjectName("Form9");
-    radicalhint.show();
+#ifdef KL_HAVE_RADICAL_HINT
+    QWidget hintSource;
+    auto *radicalhint = new RadicalHintWindow(&hintSource);
+    radicalhint->show();
+#endif
 
     // Fifty articles of 500 characters: a text of 50 × 501 − 1 characters from any code.
     const QString prog = kltest::runFolder() + "/prog";
@@ -270,14 +275,14 @@ TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
     ASSERT_TRUE(kltest::writeFile(prog + "/textstr.dll", articles::writeTextstr(recs)));
 
     Recorder rec;
-    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open();
+    CompetitionSettingsWindow *w = CompetitionSettingsWindow::open(competition);
     // A fixed-length target the texts cannot hold is refused, with the number that fits.
     child<QRadioButton>(w, "Option1_1")->click();
     child<QLineEdit>(w, "Text4")->setText("30000");
     QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_TRUE(rec.messages[0].startsWith("测试设置|测试字数不能多于")) << rec.messages[0].toStdString();
-    EXPECT_FALSE(competitionMode);
+    EXPECT_FALSE(competition.run().isOn());
     rec.messages.clear();
     child<QLineEdit>(w, "Text4")->setText("100");
     child<QLineEdit>(w, "Text1")->clear(); // an empty code gets a fresh one
@@ -287,7 +292,7 @@ TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
 
     EXPECT_TRUE(rec.messages.isEmpty());
     EXPECT_EQ(rec.ends, 0);
-    EXPECT_TRUE(competitionMode);
+    EXPECT_TRUE(competition.run().isOn());
     EXPECT_EQ(stored("wbBackup"), "4");
     EXPECT_EQ(stored(kKeyCode), QString::number(textCodeFor(0.75)));
     EXPECT_TRUE(oldArticleWindow.isNull());
@@ -296,7 +301,10 @@ TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
     EXPECT_EQ(unloads[kMousePractice], 1);
     EXPECT_FALSE(download.isNull()); // the download page is left alone
     EXPECT_EQ(unloads[kDownload], 0);
-    EXPECT_FALSE(radicalhint.isVisible());
+#ifdef KL_HAVE_RADICAL_HINT
+    EXPECT_FALSE(radicalhint->isVisible());
+    delete radicalhint;
+#endif
     EXPECT_EQ(CompetitionSettingsWindow::current(), nullptr);
     auto *articleWindow = static_cast<FakeWindow *>(wm.existingWindow(kArticle));
     ASSERT_NE(articleWindow, nullptr);
@@ -331,8 +339,15 @@ TEST_F(CompetitionUi, CompetitionResultIsAppendedSelectedAndWrittenOnClosing)
                   {"c", "定量", "0", "0", "0", "0", ""}});
     settings().writeSetting("Startup", kKeyOption, "1");
     settings().writeSetting("Startup", kKeyCheck, "1");
-    competitionMode = true;
-    const CompetitionResult result{{"104", "100", "4", "96", "55", "109", "171"}, "时间 1分49秒　回改 2"};
+    CompetitionResult result;
+    result.figures.total = 104;
+    result.figures.right = 100;
+    result.figures.accuracy = 96;
+    result.figures.speed = 55;
+    result.figures.elapsedMs = 109'400;
+    result.figures.timeShown = TestFigures::TimeShown::MinutesAndSeconds;
+    result.figures.keyDowns = 171;
+    result.summary = "时间 1分49秒　回改 2";
     {
         RecordsWindow r(nullptr, result);
         ASSERT_EQ(r.listView()->model()->rowCount(), 4);
@@ -359,10 +374,8 @@ TEST_F(CompetitionUi, CompetitionResultIsAppendedSelectedAndWrittenOnClosing)
     EXPECT_EQ(back[3].fields[FieldSeconds], "109");
     EXPECT_EQ(back[2].fields, (std::array<QString, 7>{"c", "定量", "0", "0", "0", "0", ""}));
 
-    // Opened without a result nothing is added, competition or not.
-    for (bool mode : {true, false}) {
-        competitionMode = mode;
-        testFigures = result.figures;
+    // Opened without a result nothing is added.
+    {
         RecordsWindow again;
         EXPECT_EQ(again.listView()->model()->rowCount(), 4);
         EXPECT_EQ(again.selectedRow(), -1);
@@ -531,8 +544,8 @@ TEST_F(CompetitionUi, MenuEntriesOpenTheTwoWindows)
 {
     MenuHost host;
     setMenuHost(&host);
-    installCompetitionMenu();
-    installCompetitionMenu(); // once only
+    competition.installMenu();
+    competition.installMenu(); // once only
     QMenu *menu = host.optionsMenu();
     EXPECT_TRUE(host.recordsEntry()->isVisible());
     const QList<QAction *> actions = menu->actions();

@@ -2,9 +2,7 @@
 #include "TestRecords.h"
 #include "TestSupport.h"
 
-#ifdef KL_HAVE_RTF_READER
 #include "ArticleLibrary.h"
-#endif
 
 #include <QDir>
 #include <QFile>
@@ -281,8 +279,15 @@ TEST(RecordRows, CompetitionResultIsAppendedAsTheLastRow)
 {
     RecordTable t;
     t.load(threeRecords());
-    // total, right, wrong, accuracy, speed, seconds, keystrokes
-    t.appendResult("Tavi", "定量", {"104", "100", "4", "96", "55", "109", "171"}, "2024/6/1 8:00:00");
+    kl::TestFigures f;
+    f.total = 104;
+    f.right = 100;
+    f.accuracy = 96;
+    f.speed = 55;
+    f.elapsedMs = 109'900;   // 1 min 49 s shown
+    f.timeShown = kl::TestFigures::TimeShown::MinutesAndSeconds;
+    f.keyDowns = 171;
+    t.appendResult("Tavi", "定量", f, "2024/6/1 8:00:00");
     ASSERT_EQ(t.rowCount(), 4);
     const auto c = rowCells(t.rows()[3]);
     EXPECT_EQ(c[ColSeq], "4");
@@ -442,13 +447,11 @@ TEST(RecordExport, RichTextHeaderAndParagraphs)
     EXPECT_EQ(rtf.count("\\par\r\n"), 4);              // header and three rows
     EXPECT_TRUE(rtf.contains("\\'b6\\'a8\\'ca\\'b1")); // 定时
     EXPECT_TRUE(rtf.trimmed().endsWith('}'));
-#ifdef KL_HAVE_RTF_READER
     // Read back by the tutor's own rich-text reader, the export gives the text again (with its
     // line breaks as the article window takes them: one "\n" each).
     EXPECT_EQ(kl::articles::documentText(rtf).trimmed(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
     const QString odd = QStringLiteral("a{b}\\c 😀\r\n");
     EXPECT_EQ(kl::articles::documentText(exportRtf(odd)).trimmed(), odd.trimmed());
-#endif
 }
 
 // ---- plot ----
