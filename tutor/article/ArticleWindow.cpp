@@ -3,6 +3,7 @@
 #include "Audio.h"
 #include "Captions.h"
 #include "ArticleHints.h"
+#include "HistoryRecorder.h"
 #include "MenuHost.h"
 #include "KeyboardLayouts.h"
 #include "Messages.h"
@@ -133,7 +134,7 @@ void ArticleInputBox::keyReleaseEvent(QKeyEvent *e)
     emit keyWentUp(e);
 }
 
-ArticleWindow::ArticleWindow(QWidget *parent)
+ArticleWindow::ArticleWindow(progress::HistoryRecorder *history, QWidget *parent)
     : MainFrame(kArticle, Body::Panel, QStringLiteral("\\04.htm"), QStringLiteral("Picture5"), parent),
       session_(std::make_unique<ArticleSession>(SteadyClock::instance())),
       library_(std::make_unique<articles::ArticleLibrary>(programFile(QStringLiteral("\\textstr.dll")))),
@@ -150,6 +151,7 @@ ArticleWindow::ArticleWindow(QWidget *parent)
                                                                      : QStringLiteral("\\wbcswrong.WAV")));
     };
     history_ = std::make_unique<progress::ArticleHistory>();
+    history_->setSink(progress::sessionSink(history));
     session_->pageLeft = [this](const QStringList &cells, const QString &typed) {
         const TestMode mode = session_->clock.mode();
         const bool inTest = mode == TestMode::Timed || mode == TestMode::Quantity;

@@ -18,6 +18,10 @@ class QLineEdit;
 class QRadioButton;
 class QMenu;
 
+namespace kl::progress {
+class HistoryRecorder;
+}
+
 namespace kl {
 
 class SoundPlayer;
@@ -50,7 +54,8 @@ protected:
 class ArticleWindow : public MainFrame {
     Q_OBJECT
 public:
-    explicit ArticleWindow(QWidget *parent = nullptr);
+    // history: where finished pages and tests are recorded (none: nowhere).
+    explicit ArticleWindow(progress::HistoryRecorder *history = nullptr, QWidget *parent = nullptr);
     ~ArticleWindow() override;
 
     QString captionText() const override;

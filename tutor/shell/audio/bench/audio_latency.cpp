@@ -51,17 +51,9 @@ void settle(int ms)
     QTest::qWait(ms);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Marks the time of the first mixed buffer with a sample above the noise floor.
+void watchForFirstLoudBuffer()
 {
-    QTemporaryDir tmp;
-    qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("SDL_DISKAUDIOFILE", (tmp.path() + "/out.raw").toUtf8());
-    QCoreApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                    : QDir(QCoreApplication::applicationDirPath() + "/../bin").absolutePath();
-
     audio::Engine::instance().setOutputMonitor([](const int16_t *s, int n) {
         if (g_firstLoudNs.load() != 0)
             return;
@@ -71,18 +63,10 @@ int main(int argc, char **argv)
                 return;
             }
     });
+}
 
-    NullStore store;
-    MusicController music(store, createMusicPlayer());
-    music.startUp(folder + "/song");
-    if (music.songFiles().isEmpty()) {
-        std::fprintf(stderr, "no songs in %s/song\n", qPrintable(folder));
-        return 1;
-    }
-    // A piece whose first note is on its first beat (some begin with an up-beat rest).
-    const QString first = music.songFiles().contains("molihua.mid") ? QStringLiteral("molihua.mid") : music.songFiles().first();
-
-    std::printf("audio latency (ms, call to first non-silent mixed buffer; buffer = 1024 frames = 23 ms)\n");
+void measureSoundEffects(const QString &folder)
+{
     auto sound = createSoundPlayer();
     std::printf("  first sound effect, output not yet open : %7.1f\n",
                 measure([&] { sound->playSound(folder + "/wbcsright.WAV"); }));
@@ -95,13 +79,16 @@ int main(int argc, char **argv)
         settle(150);
     }
     std::printf("  sound effect, output open (mean / worst of 10): %5.1f / %5.1f\n", sum / 10, worst);
+}
 
+void measureMusicButtons(MusicController &music, const QString &piece)
+{
     std::printf("  chosen MIDI file, first ever (soundfont load): %7.1f\n",
-                measure([&] { music.fileChosen(folder + "/song/" + first); }));
+                measure([&] { music.fileChosen(piece); }));
     settle(500);
     music.closeClicked();
     settle(200);
-    sum = worst = 0;
+    double sum = 0, worst = 0;
     for (int i = 0; i < 5; ++i) {
         const double t = measure([&] { music.playClicked(); });
         sum += t;
@@ -111,12 +98,15 @@ int main(int argc, char **argv)
         settle(200);
     }
     std::printf("  \"◎播　放\" after \"Ｘ关　闭\" (mean / worst of 5): %5.1f / %5.1f\n", sum / 5, worst);
+}
 
-    // Opening alone (the completion report of an open), as the automatic start does it.
+// Opening alone (the completion report of an open), as the automatic start does it.
+void measureMusicOpen(const QString &piece)
+{
     auto player = createMusicPlayer();
     bool opened = false;
     QObject::connect(player.get(), &MusicPlayer::completed, [&] { opened = true; });
-    player->setFileName(folder + "/song/" + first);
+    player->setFileName(piece);
     QElapsedTimer t;
     t.start();
     player->open();
@@ -124,7 +114,10 @@ int main(int argc, char **argv)
         std::printf("  (the open never reported)\n");
     std::printf("  opening a MIDI file (report of the open)    : %7.1f\n", double(t.nsecsElapsed()) / 1e6);
     player->close();
+}
 
+void measureSpeech()
+{
     auto voice = newVoice();
     std::printf("  speech \"逗号\", first time (voice data load)  : %7.1f\n",
                 measure([&] { voice->speak(QStringLiteral("逗号")); }));
@@ -134,6 +127,35 @@ int main(int argc, char **argv)
                                                 "坐着，躺着，打两个滚，踢几脚球，赛几趟跑，捉几回迷藏。风轻悄悄的，草软绵绵的。"));
                 }));
     settle(300);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir tmp;
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", (tmp.path() + "/out.raw").toUtf8());
+    QCoreApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                    : QDir(QCoreApplication::applicationDirPath() + "/../bin").absolutePath();
+    watchForFirstLoudBuffer();
+
+    NullStore store;
+    MusicController music(store, createMusicPlayer());
+    music.startUp(folder + "/song");
+    if (music.songFiles().isEmpty()) {
+        std::fprintf(stderr, "no songs in %s/song\n", qPrintable(folder));
+        return 1;
+    }
+    // A piece whose first note is on its first beat (some begin with an up-beat rest).
+    const QString first = music.songFiles().contains("molihua.mid") ? QStringLiteral("molihua.mid") : music.songFiles().first();
+
+    std::printf("audio latency (ms, call to first non-silent mixed buffer; buffer = 1024 frames = 23 ms)\n");
+    measureSoundEffects(folder);
+    measureMusicButtons(music, folder + "/song/" + first);
+    measureMusicOpen(folder + "/song/" + first);
+    measureSpeech();
     audio::Engine::instance().shutdown();
     return 0;
 }
