@@ -65,15 +65,14 @@ void watchForFirstLoudBuffer()
     });
 }
 
-void measureSoundEffects(const QString &folder)
+void measureSoundEffects(SoundPlayer &sound, const QString &folder)
 {
-    auto sound = createSoundPlayer();
     std::printf("  first sound effect, output not yet open : %7.1f\n",
-                measure([&] { sound->playSound(folder + "/wbcsright.WAV"); }));
+                measure([&] { sound.playSound(folder + "/wbcsright.WAV"); }));
     settle(300);
     double worst = 0, sum = 0;
     for (int i = 0; i < 10; ++i) {
-        const double t = measure([&] { sound->playSound(folder + "/wbcsright.WAV"); });
+        const double t = measure([&] { sound.playSound(folder + "/wbcsright.WAV"); });
         worst = std::max(worst, t);
         sum += t;
         settle(150);
@@ -101,29 +100,28 @@ void measureMusicButtons(MusicController &music, const QString &piece)
 }
 
 // Opening alone (the completion report of an open), as the automatic start does it.
-void measureMusicOpen(const QString &piece)
+void measureMusicOpen(MusicPlayer &player, const QString &piece)
 {
-    auto player = createMusicPlayer();
     bool opened = false;
-    QObject::connect(player.get(), &MusicPlayer::completed, [&] { opened = true; });
-    player->setFileName(piece);
+    const auto reported = QObject::connect(&player, &MusicPlayer::completed, [&] { opened = true; });
+    player.setFileName(piece);
     QElapsedTimer t;
     t.start();
-    player->open();
+    player.open();
     if (!QTest::qWaitFor([&] { return opened; }, 20000))
         std::printf("  (the open never reported)\n");
     std::printf("  opening a MIDI file (report of the open)    : %7.1f\n", double(t.nsecsElapsed()) / 1e6);
-    player->close();
+    player.close();
+    QObject::disconnect(reported); // the player reports on, after `opened` is gone
 }
 
-void measureSpeech()
+void measureSpeech(Voice &voice)
 {
-    auto voice = newVoice();
     std::printf("  speech \"逗号\", first time (voice data load)  : %7.1f\n",
-                measure([&] { voice->speak(QStringLiteral("逗号")); }));
+                measure([&] { voice.speak(QStringLiteral("逗号")); }));
     settle(1000);
     std::printf("  speech of a 144-character page, first piece: %7.1f\n", measure([&] {
-                    voice->speak(QStringLiteral("春天来了，小草从地下钻出来，嫩嫩的，绿绿的。园子里，田野里，瞧去，一大片一大片满是的。"
+                    voice.speak(QStringLiteral("春天来了，小草从地下钻出来，嫩嫩的，绿绿的。园子里，田野里，瞧去，一大片一大片满是的。"
                                                 "坐着，躺着，打两个滚，踢几脚球，赛几趟跑，捉几回迷藏。风轻悄悄的，草软绵绵的。"));
                 }));
     settle(300);
@@ -152,10 +150,14 @@ int main(int argc, char **argv)
     const QString first = music.songFiles().contains("molihua.mid") ? QStringLiteral("molihua.mid") : music.songFiles().first();
 
     std::printf("audio latency (ms, call to first non-silent mixed buffer; buffer = 1024 frames = 23 ms)\n");
-    measureSoundEffects(folder);
+    // The players live until the output is shut down, as in the program.
+    auto sound = createSoundPlayer();
+    measureSoundEffects(*sound, folder);
     measureMusicButtons(music, folder + "/song/" + first);
-    measureMusicOpen(folder + "/song/" + first);
-    measureSpeech();
+    auto player = createMusicPlayer();
+    measureMusicOpen(*player, folder + "/song/" + first);
+    auto voice = newVoice();
+    measureSpeech(*voice);
     audio::Engine::instance().shutdown();
     return 0;
 }
