@@ -26,18 +26,22 @@ int main(int argc, char **argv)
     kl::installQtTranslations(app);
     kl::installStartupTrace(app);
 
+    // The learner's history, handed to the windows whose sessions it keeps.
+    kl::progress::HistoryRecorder *history = kl::installProgress();
     // Owns the competition run; an article window opened while a run is on belongs to it.
     kl::Competition competition;
+
     auto &windows = kl::WindowManager::instance();
     windows.registerWindow(kl::kMousePractice, [] { return new kl::MousePracticeWindow; });
-    windows.registerWindow(kl::kFingeringDrill, [] { return new kl::FingeringDrillWindow; });
-    windows.registerWindow(kl::kEnglishTest, [] { return new kl::EnglishTestWindow; });
-    windows.registerWindow(kl::kWubiPractice, [] { return new kl::WubiPracticeWindow; });
-    windows.registerWindow(kl::kArticle, [&competition] { return new kl::ArticleWindow(competition.currentRun()); });
+    windows.registerWindow(kl::kFingeringDrill, [history] { return new kl::FingeringDrillWindow(history); });
+    windows.registerWindow(kl::kEnglishTest, [history] { return new kl::EnglishTestWindow(history); });
+    windows.registerWindow(kl::kWubiPractice, [history] { return new kl::WubiPracticeWindow(history); });
+    windows.registerWindow(kl::kArticle, [&competition, history] {
+        return new kl::ArticleWindow(competition.currentRun(), history);
+    });
     windows.registerWindow(kl::kDownload, [] { return new kl::DownloadWindow; });
 
     competition.install();
-    kl::installProgress();
 
     // A damaged data file only leaves windows empty: say once, over the first window, which one.
     QTimer::singleShot(0, [] {

@@ -21,6 +21,7 @@
 #include "Audio.h"
 #include "Captions.h"
 #include "ArticleHints.h"
+#include "HistoryRecorder.h"
 #include "MenuHost.h"
 #include "KeyboardLayouts.h"
 #include "Messages.h"
@@ -143,7 +144,7 @@ void ArticleInputBox::keyReleaseEvent(QKeyEvent *e)
     emit keyWentUp(e);
 }
 
-ArticleWindow::ArticleWindow(CompetitionLink *competition, QWidget *parent)
+ArticleWindow::ArticleWindow(CompetitionLink *competition, progress::HistoryRecorder *history, QWidget *parent)
     : MainFrame(kArticle, Body::Panel, QStringLiteral("\\04.htm"), QStringLiteral("Picture5"), parent),
       competition_(competition),
       session_(std::make_unique<ArticleSession>(SteadyClock::instance())),
@@ -153,6 +154,7 @@ ArticleWindow::ArticleWindow(CompetitionLink *competition, QWidget *parent)
     serif_ = serifFamily();
     shownState_.fill(-1);
     history_ = std::make_unique<progress::ArticleHistory>();
+    history_->setSink(progress::sessionSink(history));
     buildPanel();
     hints_ = std::make_unique<ArticleHints>(*this, cells_);
     connectSession();

@@ -19,6 +19,10 @@ class QLineEdit;
 class QRadioButton;
 class QMenu;
 
+namespace kl::progress {
+class HistoryRecorder;
+}
+
 namespace kl {
 
 class SoundPlayer;
@@ -52,8 +56,10 @@ class ArticleWindow : public MainFrame {
     Q_OBJECT
 public:
     // competition: the run this window is opened for, or nullptr for practice. It must outlive
-    // the window or be told windowClosed() first.
-    explicit ArticleWindow(CompetitionLink *competition = nullptr, QWidget *parent = nullptr);
+    // the window or be told windowClosed() first. history: where finished pages and tests are
+    // recorded (none: nowhere).
+    explicit ArticleWindow(CompetitionLink *competition = nullptr, progress::HistoryRecorder *history = nullptr,
+                           QWidget *parent = nullptr);
     ~ArticleWindow() override;
 
     QString captionText() const override;

@@ -230,33 +230,36 @@ QPointF fingertip(Finger f, int frame)
     return restTip(f);
 }
 
-QImage drawHandsFrame(int frame, QSize size)
+namespace {
+
+// What one frame of the hands shows: a finger on its letter (active) or both hands at rest.
+struct HandsPose {
+    int frame;
+    bool active;
+    QChar letter;
+    Finger finger; // the finger that moves (when active)
+
+    explicit HandsPose(int f)
+        : frame(f), active(f >= 1 && f <= 26),
+          letter(active ? QChar(QLatin1Char(static_cast<char>('a' + f - 1))) : QChar()),
+          finger(active ? fingerOfLetter(f - 1) : Finger::LeftThumb)
+    {
+    }
+};
+
+// The small keyboard under the hands, keys tinted by finger zone (the letters come last).
+void drawMiniKeys(QPainter &p, const HandsPose &pose)
 {
-    QImage img(kHandsFrameSize, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-
-    QLinearGradient bg(0, 0, 0, kHandsFrameSize.height());
-    bg.setColorAt(0, QColor(244, 249, 247));
-    bg.setColorAt(1, QColor(222, 234, 230));
-    p.fillRect(img.rect(), bg);
-
-    const bool active = frame >= 1 && frame <= 26;
-    const QChar letter = active ? QChar(QLatin1Char(static_cast<char>('a' + frame - 1))) : QChar();
-    const Finger activeFinger = active ? fingerOfLetter(frame - 1) : Finger::LeftThumb;
-
-    // keys, tinted by finger zone
     p.setFont(font(15));
     for (int r = 0; r < 3; ++r) {
         const QString &row = kLetterRows[static_cast<size_t>(r)];
         for (int c = 0; c < miniRowKeys(r); ++c) {
             const QChar k = row.at(c);
             const QRectF rect = miniKeyRect(r, c);
-            const bool target = active && k == letter;
+            const bool target = pose.active && k == pose.letter;
             const Finger f = fingerOfKey(k);
             QColor fill = fingerColor(f).lighter(128);
-            if (active && f == activeFinger)
+            if (pose.active && f == pose.finger)
                 fill = fingerColor(f);
             p.setPen(QPen(QColor(150, 160, 158), 1));
             p.setBrush(target ? kMarkRed : fill);
@@ -273,55 +276,85 @@ QImage drawHandsFrame(int frame, QSize size)
     p.setPen(QPen(QColor(150, 160, 158), 1));
     p.setBrush(fingerColor(Finger::LeftThumb).lighter(112));
     p.drawRoundedRect(space, 5, 5);
+}
 
-    // hands: palms, resting fingers, then the moving finger on top
+// The finger that strikes: its resting place as a ghost, the finger on the key, the way it went
+// and a ring round the fingertip.
+void drawMovingFinger(QPainter &p, const HandsPose &pose)
+{
+    const FingerShape s = shapeOf(pose.finger);
+    const QPointF home = restTip(pose.finger);
+    const QPointF tip = fingertip(pose.finger, pose.frame);
+    p.setPen(QPen(kSkinEdge, 1.5, Qt::DashLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath ghost;
+    ghost.moveTo(s.base);
+    ghost.lineTo(home);
+    p.strokePath(ghost, QPen(QColor(196, 146, 112, 150), s.width + 3, Qt::DotLine, Qt::RoundCap));
+    drawFinger(p, s.base, tip, s.width + 1, fingerColor(pose.finger), fingerColor(pose.finger).darker(160));
+    drawArrow(p, home, tip, kMarkRed.darker(115));
+    p.setPen(QPen(kMarkRed, 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(tip, s.width * 0.9, s.width * 0.9);
+}
+
+// Palms, resting fingers, then the moving finger on top.
+void drawHands(QPainter &p, const HandsPose &pose)
+{
     drawPalm(p, true);
     drawPalm(p, false);
     for (int i = 0; i < kFingerCount; ++i) {
         const Finger f = static_cast<Finger>(i);
-        if (active && f == activeFinger)
+        if (pose.active && f == pose.finger)
             continue;
         // resting fingers let the keys under them show through a little
         QColor skin = kSkin, edge = kSkinEdge;
-        skin.setAlpha(active ? 200 : 225);
-        edge.setAlpha(active ? 200 : 225);
+        skin.setAlpha(pose.active ? 200 : 225);
+        edge.setAlpha(pose.active ? 200 : 225);
         drawFinger(p, shapeOf(f).base, restTip(f), shapeOf(f).width, skin, edge);
     }
-    if (active) {
-        const FingerShape s = shapeOf(activeFinger);
-        const QPointF home = restTip(activeFinger);
-        const QPointF tip = fingertip(activeFinger, frame);
-        // where the finger rests, drawn as a dashed ghost
-        p.setPen(QPen(kSkinEdge, 1.5, Qt::DashLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        QPainterPath ghost;
-        ghost.moveTo(s.base);
-        ghost.lineTo(home);
-        p.strokePath(ghost, QPen(QColor(196, 146, 112, 150), s.width + 3, Qt::DotLine, Qt::RoundCap));
-        drawFinger(p, s.base, tip, s.width + 1, fingerColor(activeFinger), fingerColor(activeFinger).darker(160));
-        drawArrow(p, home, tip, kMarkRed.darker(115));
-        // the press: a ring round the fingertip
-        p.setPen(QPen(kMarkRed, 2.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(tip, s.width * 0.9, s.width * 0.9);
-    }
+    if (pose.active)
+        drawMovingFinger(p, pose);
+}
 
-    // letters on top, so that no finger hides them
+// The letters of the small keyboard, on top so that no finger hides them.
+void drawMiniKeyLetters(QPainter &p, const HandsPose &pose)
+{
     p.setFont(font(15));
     for (int r = 0; r < 3; ++r) {
         const QString &row = kLetterRows[static_cast<size_t>(r)];
         for (int c = 0; c < miniRowKeys(r); ++c) {
             const QChar k = row.at(c);
-            const bool target = active && k == letter;
+            const bool target = pose.active && k == pose.letter;
             p.setPen(target ? QColor(255, 255, 128) : QColor(45, 55, 53));
             p.drawText(miniKeyRect(r, c), Qt::AlignCenter, keyCap(k));
         }
     }
+}
+
+} // namespace
+
+QImage drawHandsFrame(int frame, QSize size)
+{
+    QImage img(kHandsFrameSize, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    QLinearGradient bg(0, 0, 0, kHandsFrameSize.height());
+    bg.setColorAt(0, QColor(244, 249, 247));
+    bg.setColorAt(1, QColor(222, 234, 230));
+    p.fillRect(img.rect(), bg);
+
+    const HandsPose pose(frame);
+    drawMiniKeys(p, pose);
+    drawHands(p, pose);
+    drawMiniKeyLetters(p, pose);
 
     // captions beside the keyboard, on the side of the hand that works
     const QRectF leftArea(6, 8, 116, 170), rightArea(kHandsFrameSize.width() - 122, 8, 116, 170);
-    if (active) {
-        drawCaption(p, isLeftHand(activeFinger) ? leftArea : rightArea, letter, activeFinger);
+    if (pose.active) {
+        drawCaption(p, isLeftHand(pose.finger) ? leftArea : rightArea, pose.letter, pose.finger);
     } else {
         drawRestCaption(p, leftArea, true);
         drawRestCaption(p, rightArea, false);
@@ -344,6 +377,99 @@ QImage drawHandsStrip(QSize frameSize)
 
 // ---- keyboard picture -----------------------------------------------------------------------
 
+namespace {
+
+// 1 twip = 1/15 px; letter keys are centred on their marks, 48 px apart
+constexpr qreal kKeyPitch = 48, kKeySide = 44, kKeyGap = kKeyPitch - kKeySide;
+const QColor kPlainKey(200, 204, 206);
+
+QPointF markCentre(int letter)
+{
+    const QPoint t = letterMarkTwips(letter);
+    return QPointF((t.x() + kMarkWidthTwips / 2.0) / 15.0, (t.y() + kMarkHeightTwips / 2.0) / 15.0);
+}
+
+// One key of the big keyboard: its shadow, the cap in its finger's colour, the home-key frame and
+// the caption.
+void drawBigKey(QPainter &p, QRectF r, const QString &text, const QColor &fill, bool home, int textPx)
+{
+    p.setPen(QPen(QColor(40, 46, 50), 1));
+    p.setBrush(QColor(40, 46, 50, 120));
+    p.drawRoundedRect(r.translated(0, 2), 6, 6);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, fill.lighter(108));
+    g.setColorAt(1, fill.darker(108));
+    p.setPen(QPen(fill.darker(150), 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 6, 6);
+    if (home) {
+        p.setPen(QPen(QColor(60, 70, 74), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 5, 5);
+    }
+    p.setPen(QColor(35, 40, 42));
+    p.setFont(font(textPx, textPx >= 16));
+    p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
+}
+
+// Letter row r (0 = Q row) centred on cy, with the wide keys at both of its ends.
+void drawLetterRow(QPainter &p, int r, qreal cy, qreal rightEdge)
+{
+    const QString &row = kLetterRows[static_cast<size_t>(r)];
+    const qreal top = cy - kKeySide / 2;
+    // the first letter of the row fixes the column raster; letters use their own marks
+    qreal lastRight = 0;
+    qreal firstLeft = 0;
+    for (int c = 0; c < row.size(); ++c) {
+        const QChar k = row.at(c);
+        qreal cx;
+        if (k.isLetter())
+            cx = markCentre(k.toUpper().unicode() - 'A').x();
+        else
+            cx = lastRight + kKeyGap + kKeySide / 2;
+        const QRectF rect(cx - kKeySide / 2, top, kKeySide, kKeySide);
+        if (c == 0)
+            firstLeft = rect.left();
+        lastRight = rect.right();
+        const Finger f = fingerOfKey(k);
+        drawBigKey(p, rect, keyCap(k), fingerColor(f), homeKey(f) == k && r == 1, 20);
+        if (k == QLatin1Char('f') || k == QLatin1Char('j')) {
+            // the little bumps the fingers feel on F and J
+            p.setPen(QPen(QColor(40, 46, 50), 2.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(cx - 6, top + kKeySide - 8), QPointF(cx + 6, top + kKeySide - 8));
+        }
+    }
+    // the wide keys at both ends of the row
+    static const char *leftNames[3] = {"Tab", "Caps Lock", "Shift"};
+    static const char *rightNames[3] = {"\\", "Enter", "Shift"};
+    drawBigKey(p, QRectF(4, top, firstLeft - kKeyGap - 4, kKeySide), QString::fromLatin1(leftNames[r]), kPlainKey, false, 12);
+    const qreal rl = lastRight + kKeyGap;
+    if (rl < rightEdge - 10)
+        drawBigKey(p, QRectF(rl, top, rightEdge - rl, kKeySide), QString::fromLatin1(rightNames[r]),
+                   r == 0 ? fingerColor(Finger::RightPinky) : kPlainKey, false, r == 0 ? 18 : 12);
+}
+
+// The bottom row: the space bar under the thumbs, modifier keys beside it.
+void drawBottomRow(QPainter &p, qreal top, qreal rightEdge)
+{
+    const qreal fCentre = markCentre('F' - 'A').x(), jCentre = markCentre('J' - 'A').x();
+    const qreal mid = (fCentre + jCentre) / 2;
+    const QRectF space(mid - 150, top, 300, kKeySide);
+    drawBigKey(p, space, QString(), fingerColor(Finger::LeftThumb), false, 12);
+    p.setPen(QColor(90, 96, 98));
+    p.setFont(font(12, false));
+    p.drawText(space, Qt::AlignCenter, QStringLiteral("空格键（拇指）"));
+    drawBigKey(p, QRectF(4, top, 70, kKeySide), QStringLiteral("Ctrl"), kPlainKey, false, 12);
+    drawBigKey(p, QRectF(78, top, 58, kKeySide), QStringLiteral("Win"), kPlainKey, false, 12);
+    drawBigKey(p, QRectF(140, top, space.left() - kKeyGap - 140, kKeySide), QStringLiteral("Alt"), kPlainKey, false, 12);
+    const qreal ar = space.right() + kKeyGap;
+    drawBigKey(p, QRectF(ar, top, 62, kKeySide), QStringLiteral("Alt"), kPlainKey, false, 12);
+    drawBigKey(p, QRectF(ar + 66, top, 58, kKeySide), QStringLiteral("Win"), kPlainKey, false, 12);
+    drawBigKey(p, QRectF(ar + 128, top, rightEdge - ar - 128, kKeySide), QStringLiteral("Ctrl"), kPlainKey, false, 12);
+}
+
+} // namespace
+
 QImage drawKeyboard(QSize size)
 {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
@@ -355,87 +481,11 @@ QImage drawKeyboard(QSize size)
     bg.setColorAt(1, QColor(66, 76, 82));
     p.fillRect(img.rect(), bg);
 
-    // 1 twip = 1/15 px; letter keys are centred on their marks, 48 px apart
-    constexpr qreal pitch = 48, key = 44, gap = pitch - key;
-    auto markCentre = [](int letter) {
-        const QPoint t = letterMarkTwips(letter);
-        return QPointF((t.x() + kMarkWidthTwips / 2.0) / 15.0, (t.y() + kMarkHeightTwips / 2.0) / 15.0);
-    };
     const qreal rowCentre[3] = {markCentre('Q' - 'A').y(), markCentre(0).y(), markCentre('Z' - 'A').y()};
     const qreal rightEdge = size.width() - 4;
-
-    auto drawKey = [&](QRectF r, const QString &text, const QColor &fill, bool home, int textPx) {
-        p.setPen(QPen(QColor(40, 46, 50), 1));
-        p.setBrush(QColor(40, 46, 50, 120));
-        p.drawRoundedRect(r.translated(0, 2), 6, 6);
-        QLinearGradient g(r.topLeft(), r.bottomLeft());
-        g.setColorAt(0, fill.lighter(108));
-        g.setColorAt(1, fill.darker(108));
-        p.setPen(QPen(fill.darker(150), 1));
-        p.setBrush(g);
-        p.drawRoundedRect(r, 6, 6);
-        if (home) {
-            p.setPen(QPen(QColor(60, 70, 74), 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 5, 5);
-        }
-        p.setPen(QColor(35, 40, 42));
-        p.setFont(font(textPx, textPx >= 16));
-        p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
-    };
-    const QColor grey(200, 204, 206);
-
-    for (int r = 0; r < 3; ++r) {
-        const QString &row = kLetterRows[static_cast<size_t>(r)];
-        const qreal cy = rowCentre[r];
-        const qreal top = cy - key / 2;
-        // the first letter of the row fixes the column raster; letters use their own marks
-        qreal lastRight = 0;
-        qreal firstLeft = 0;
-        for (int c = 0; c < row.size(); ++c) {
-            const QChar k = row.at(c);
-            qreal cx;
-            if (k.isLetter())
-                cx = markCentre(k.toUpper().unicode() - 'A').x();
-            else
-                cx = lastRight + gap + key / 2;
-            const QRectF rect(cx - key / 2, top, key, key);
-            if (c == 0)
-                firstLeft = rect.left();
-            lastRight = rect.right();
-            const Finger f = fingerOfKey(k);
-            drawKey(rect, keyCap(k), fingerColor(f), homeKey(f) == k && r == 1, 20);
-            if (k == QLatin1Char('f') || k == QLatin1Char('j')) {
-                // the little bumps the fingers feel on F and J
-                p.setPen(QPen(QColor(40, 46, 50), 2.5, Qt::SolidLine, Qt::RoundCap));
-                p.drawLine(QPointF(cx - 6, top + key - 8), QPointF(cx + 6, top + key - 8));
-            }
-        }
-        // the wide keys at both ends of the row
-        static const char *leftNames[3] = {"Tab", "Caps Lock", "Shift"};
-        static const char *rightNames[3] = {"\\", "Enter", "Shift"};
-        drawKey(QRectF(4, top, firstLeft - gap - 4, key), QString::fromLatin1(leftNames[r]), grey, false, 12);
-        const qreal rl = lastRight + gap;
-        if (rl < rightEdge - 10)
-            drawKey(QRectF(rl, top, rightEdge - rl, key), QString::fromLatin1(rightNames[r]),
-                    r == 0 ? fingerColor(Finger::RightPinky) : grey, false, r == 0 ? 18 : 12);
-    }
-    // bottom row: the space bar under the thumbs, modifier keys beside it
-    const qreal sTop = rowCentre[2] + pitch - key / 2;
-    const qreal fCentre = markCentre('F' - 'A').x(), jCentre = markCentre('J' - 'A').x();
-    const qreal mid = (fCentre + jCentre) / 2;
-    const QRectF space(mid - 150, sTop, 300, key);
-    drawKey(space, QString(), fingerColor(Finger::LeftThumb), false, 12);
-    p.setPen(QColor(90, 96, 98));
-    p.setFont(font(12, false));
-    p.drawText(space, Qt::AlignCenter, QStringLiteral("空格键（拇指）"));
-    drawKey(QRectF(4, sTop, 70, key), QStringLiteral("Ctrl"), grey, false, 12);
-    drawKey(QRectF(78, sTop, 58, key), QStringLiteral("Win"), grey, false, 12);
-    drawKey(QRectF(140, sTop, space.left() - gap - 140, key), QStringLiteral("Alt"), grey, false, 12);
-    const qreal ar = space.right() + gap;
-    drawKey(QRectF(ar, sTop, 62, key), QStringLiteral("Alt"), grey, false, 12);
-    drawKey(QRectF(ar + 66, sTop, 58, key), QStringLiteral("Win"), grey, false, 12);
-    drawKey(QRectF(ar + 128, sTop, rightEdge - ar - 128, key), QStringLiteral("Ctrl"), grey, false, 12);
+    for (int r = 0; r < 3; ++r)
+        drawLetterRow(p, r, rowCentre[r], rightEdge);
+    drawBottomRow(p, rowCentre[2] + kKeyPitch - kKeySide / 2, rightEdge);
     return img;
 }
 

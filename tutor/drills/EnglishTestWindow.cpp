@@ -1,7 +1,7 @@
 #include "EnglishTestWindow.h"
-#include "PracticeRecorder.h"
 
 #include "Audio.h"
+#include "HistoryRecorder.h"
 #include "KeyboardLayouts.h"
 #include "Paths.h"
 #include "TestSummaryDialog.h"
@@ -71,20 +71,20 @@ int fittingPixelSize(int width, int height)
 
 } // namespace
 
-EnglishTestWindow::EnglishTestWindow(QWidget *parent)
+EnglishTestWindow::EnglishTestWindow(progress::HistoryRecorder *history, QWidget *parent)
     : MainFrame(kEnglishTest, Body::Panel, QStringLiteral("\\02.htm"), QStringLiteral("Picture3"), parent),
-      page_(drills::englishPassage())
+      page_(drills::englishPassage()), history_(progress::sessionSink(history))
 {
     buildPanel();
     sound_ = createSoundPlayer();
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    connect(timer1_, &QTimer::timeout, this, &EnglishTestWindow::timer1Tick);
+    clockTimer_ = new QTimer(this);
+    clockTimer_->setObjectName(QStringLiteral("Timer1"));
+    connect(clockTimer_, &QTimer::timeout, this, &EnglishTestWindow::timer1Tick);
 
     page_.open(QRandomGenerator::global()->generateDouble());
     renderPage();
-    combo1_ = buildLayoutList();
-    selectEnglishLayout(combo1_);
+    layoutList_ = buildLayoutList();
+    selectEnglishLayout(layoutList_);
 }
 
 EnglishTestWindow::~EnglishTestWindow() = default;
@@ -93,38 +93,53 @@ void EnglishTestWindow::buildPanel()
 {
     QWidget *p = panel();
     p->installEventFilter(this);
+    buildClockAndSwitches(p);
+    buildPageFrame(p);
+    // the lines use a monospaced face so that each typed character sits under its model; the
+    // designed 22 pt is the largest size tried, smaller when 46 characters would not fit the line
+    const int linePx = fittingPixelSize(px(11100) - 6, px(480) + 1);
+    for (int i = 0; i < EnglishPage::kLines; ++i) {
+        models_[static_cast<size_t>(i)] = buildModelLine(p, i, linePx);
+        inputs_[static_cast<size_t>(i)] = buildInputLine(p, i, linePx);
+    }
+}
 
-    label1_ = new QLabel(EnglishPage::clockText(0, 0), p);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->move(px(600), px(240));
-    label1_->setAttribute(Qt::WA_TranslucentBackground);
+void EnglishTestWindow::buildClockAndSwitches(QWidget *p)
+{
+    clock_ = new QLabel(EnglishPage::clockText(0, 0), p);
+    clock_->setObjectName(QStringLiteral("Label1"));
+    clock_->move(px(600), px(240));
+    clock_->setAttribute(Qt::WA_TranslucentBackground);
     QFont clockFont(QStringLiteral("WenQuanYi Micro Hei"));
     clockFont.setPixelSize(14);
     clockFont.setBold(true);
-    label1_->setFont(clockFont);
-    label1_->setStyleSheet(QStringLiteral("color: rgb(11, 71, 68);"));
-    label1_->adjustSize();
+    clock_->setFont(clockFont);
+    clock_->setStyleSheet(QStringLiteral("color: rgb(11, 71, 68);"));
+    clock_->adjustSize();
 
-    check2_ = new QCheckBox(QStringLiteral("声音"), p);
-    check2_->setObjectName(QStringLiteral("Check2"));
-    check2_->setGeometry(pxRect(9240, 210, 855, 255));
-    check2_->setChecked(true);
-    check1_ = new QCheckBox(QStringLiteral("朗读当前字母"), p);
-    check1_->setObjectName(QStringLiteral("Check1"));
-    check1_->setGeometry(pxRect(10290, 210, 1455, 255));
-    check1_->setChecked(false);
-    for (QCheckBox *c : {check1_, check2_}) {
+    soundBox_ = new QCheckBox(QStringLiteral("声音"), p);
+    soundBox_->setObjectName(QStringLiteral("Check2"));
+    soundBox_->setGeometry(pxRect(9240, 210, 855, 255));
+    soundBox_->setChecked(true);
+    readAloudBox_ = new QCheckBox(QStringLiteral("朗读当前字母"), p);
+    readAloudBox_->setObjectName(QStringLiteral("Check1"));
+    readAloudBox_->setGeometry(pxRect(10290, 210, 1455, 255));
+    readAloudBox_->setChecked(false);
+    for (QCheckBox *c : {readAloudBox_, soundBox_}) {
         c->setFocusPolicy(Qt::NoFocus);
         connect(c, &QCheckBox::clicked, this, [this] { focusLine(page_.currentLine()); });
     }
-    connect(check1_, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(readAloudBox_, &QCheckBox::clicked, this, [this](bool checked) {
         if (checked) {
             readAloud();
         } else {
             voice_ = newVoice(); // a fresh voice that says nothing stops the reading
         }
     });
+}
 
+void EnglishTestWindow::buildPageFrame(QWidget *p)
+{
     auto *frame = new QLabel(p);
     frame->setObjectName(QStringLiteral("Label3"));
     frame->setGeometry(pxRect(450, 480, 11325, 7575));
@@ -136,56 +151,57 @@ void EnglishTestWindow::buildPanel()
     rule->setGeometry(pxRect(600, 480, 11055, 60));
     rule->setAutoFillBackground(true);
     rule->setStyleSheet(QStringLiteral("QLabel { background: rgb(64, 64, 64); }"));
+}
 
-    // the lines use a monospaced face so that each typed character sits under its model; the
-    // designed 22 pt is the largest size tried, smaller when 46 characters would not fit the line
-    const int linePx = fittingPixelSize(px(11100) - 6, px(480) + 1);
+QLabel *EnglishTestWindow::buildModelLine(QWidget *p, int i, int linePx)
+{
     QFont modelFont(kMono);
     modelFont.setPixelSize(linePx);
     modelFont.setBold(true);
+    auto *model = new QLabel(p);
+    model->setObjectName(QStringLiteral("RichTextBox1_%1").arg(i));
+    // taller than designed, so that the text's own margins leave the descenders inside it
+    model->setGeometry(pxRect(585, 510 + 900 * i, 11100, 600));
+    model->setFont(modelFont);
+    model->setTextFormat(Qt::RichText);
+    // the input lines start their text 2 px in; the model does the same
+    model->setContentsMargins(2, 0, 0, 0);
+    model->setIndent(0);
+    model->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    model->setAttribute(Qt::WA_TransparentForMouseEvents);
+    model->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
+    return model;
+}
+
+QLineEdit *EnglishTestWindow::buildInputLine(QWidget *p, int i, int linePx)
+{
     QFont inputFont(kMono);
     inputFont.setPixelSize(linePx);
     inputFont.setBold(true);
     inputFont.setUnderline(true);
-    for (int i = 0; i < EnglishPage::kLines; ++i) {
-        auto *model = new QLabel(p);
-        model->setObjectName(QStringLiteral("RichTextBox1_%1").arg(i));
-        // taller than designed, so that the text's own margins leave the descenders inside it
-        model->setGeometry(pxRect(585, 510 + 900 * i, 11100, 600));
-        model->setFont(modelFont);
-        model->setTextFormat(Qt::RichText);
-        // the input lines start their text 2 px in; the model does the same
-        model->setContentsMargins(2, 0, 0, 0);
-        model->setIndent(0);
-        model->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        model->setAttribute(Qt::WA_TransparentForMouseEvents);
-        model->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
-        models_[static_cast<size_t>(i)] = model;
-
-        auto *input = new QLineEdit(p);
-        input->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        input->setGeometry(pxRect(585, 930 + 900 * i, 11100, i == 7 ? 585 : 600));
-        input->setFont(inputFont);
-        input->setFrame(false);
-        input->setTextMargins(0, 0, 0, 0);
-        input->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: rgb(0, 0, 255); padding: 0px; border: none; }"));
-        input->setMaxLength(EnglishPage::kLineChars);
-        input->setContextMenuPolicy(Qt::NoContextMenu);
-        input->setDragEnabled(false);
-        input->setAcceptDrops(false);
-        input->installEventFilter(this);
-        // the caret stays at the end: characters are judged by their place in the line
-        connect(input, &QLineEdit::cursorPositionChanged, this, [input](int, int) {
-            if (input->cursorPosition() != input->text().size())
-                input->setCursorPosition(static_cast<int>(input->text().size()));
-        });
-        connect(input, &QLineEdit::selectionChanged, this, [input] {
-            if (input->hasSelectedText())
-                input->deselect();
-        });
-        connect(input, &QLineEdit::textChanged, this, [this, i](const QString &t) { lineChanged(i, t); });
-        inputs_[static_cast<size_t>(i)] = input;
-    }
+    auto *input = new QLineEdit(p);
+    input->setObjectName(QStringLiteral("Text1_%1").arg(i));
+    input->setGeometry(pxRect(585, 930 + 900 * i, 11100, i == 7 ? 585 : 600));
+    input->setFont(inputFont);
+    input->setFrame(false);
+    input->setTextMargins(0, 0, 0, 0);
+    input->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: rgb(0, 0, 255); padding: 0px; border: none; }"));
+    input->setMaxLength(EnglishPage::kLineChars);
+    input->setContextMenuPolicy(Qt::NoContextMenu);
+    input->setDragEnabled(false);
+    input->setAcceptDrops(false);
+    input->installEventFilter(this);
+    // the caret stays at the end: characters are judged by their place in the line
+    connect(input, &QLineEdit::cursorPositionChanged, this, [input](int, int) {
+        if (input->cursorPosition() != input->text().size())
+            input->setCursorPosition(static_cast<int>(input->text().size()));
+    });
+    connect(input, &QLineEdit::selectionChanged, this, [input] {
+        if (input->hasSelectedText())
+            input->deselect();
+    });
+    connect(input, &QLineEdit::textChanged, this, [this, i](const QString &t) { lineChanged(i, t); });
+    return input;
 }
 
 void EnglishTestWindow::renderLine(int i)
@@ -237,14 +253,14 @@ void EnglishTestWindow::focusLine(int i)
 
 bool EnglishTestWindow::clockRunning() const
 {
-    return timer1_->isActive();
+    return clockTimer_->isActive();
 }
 
 void EnglishTestWindow::timer1Tick()
 {
     page_.tick();
-    label1_->setText(page_.clockText());
-    label1_->adjustSize();
+    clock_->setText(page_.clockText());
+    clock_->adjustSize();
 }
 
 bool EnglishTestWindow::lineKeyDown(int i, QKeyEvent *e)
@@ -252,9 +268,9 @@ bool EnglishTestWindow::lineKeyDown(int i, QKeyEvent *e)
     QLineEdit *in = inputs_[static_cast<size_t>(i)];
     const EnglishPage::KeyResult r = page_.keyDown(i, e->key(), in->text());
     if (r.clockStarted)
-        timer1_->start(1000);
+        clockTimer_->start(1000);
     if (r.clockStopped)
-        timer1_->stop();
+        clockTimer_->stop();
     if (r.newPage) {
         renderPage();
         emptyInputs();
@@ -270,21 +286,21 @@ bool EnglishTestWindow::lineKeyDown(int i, QKeyEvent *e)
 
 void EnglishTestWindow::lineChanged(int i, const QString &text)
 {
-    const EnglishPage::ChangeResult r = page_.change(i, text, check2_->isChecked(), check1_->isChecked());
+    const EnglishPage::ChangeResult r = page_.change(i, text, soundBox_->isChecked(), readAloudBox_->isChecked());
     renderLine(i);
     if (!r.sound.isEmpty())
         sound_->playSound(programFile(r.sound));
     if (r.readOut)
         readAloud();
     if (r.clockStopped)
-        timer1_->stop();
+        clockTimer_->stop();
     if (r.focusLine >= 0)
         focusLine(r.focusLine);
     if (r.pageDone) {
         recordPage();
         // the finished page stays in view behind the summary; the next one follows its closing
         TestSummaryDialog::showSummary(r.summary, this);
-        timer1_->stop();
+        clockTimer_->stop();
         page_.finishPage();
         renderPage();
         emptyInputs();
@@ -322,7 +338,7 @@ void EnglishTestWindow::showEvent(QShowEvent *e)
 
 void EnglishTestWindow::unloadWindow()
 {
-    timer1_->stop();
+    clockTimer_->stop();
     voice_.reset();
 }
 
@@ -341,8 +357,8 @@ void EnglishTestWindow::recordPage()
                 typed.append({model.at(col), m == drills::EnglishPage::Mark::Right});
         }
     }
-    progress::recordKeyPage(QStringLiteral("英文打字"), QStringLiteral("英文短文"), typed, page_.correctCount(),
-                            drills::EnglishPage::kPageChars, (page_.minutes() * 60 + page_.seconds()) * 1000LL);
+    progress::recordKeyPage(history_, QStringLiteral("英文打字"), QStringLiteral("英文短文"), typed,
+                            page_.correctCount(), drills::EnglishPage::kPageChars, (page_.minutes() * 60 + page_.seconds()) * 1000LL);
 }
 
 } // namespace kl

@@ -3,6 +3,7 @@
 // characters colour the model blue or red, a clock runs, and a full page ends with a summary.
 #include "EnglishPage.h"
 #include "MainFrame.h"
+#include "PracticeRecorder.h"
 
 #include <array>
 #include <memory>
@@ -11,6 +12,10 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QTimer;
+
+namespace kl::progress {
+class HistoryRecorder;
+}
 
 namespace kl {
 
@@ -21,7 +26,8 @@ class Voice;
 class EnglishTestWindow : public MainFrame {
     Q_OBJECT
 public:
-    explicit EnglishTestWindow(QWidget *parent = nullptr);
+    // history: where finished pages are recorded (none: nowhere).
+    explicit EnglishTestWindow(progress::HistoryRecorder *history = nullptr, QWidget *parent = nullptr);
     ~EnglishTestWindow() override;
 
     void unloadWindow() override;
@@ -38,6 +44,10 @@ protected:
 
 private:
     void buildPanel();
+    void buildClockAndSwitches(QWidget *p);
+    void buildPageFrame(QWidget *p);
+    QLabel *buildModelLine(QWidget *p, int i, int linePx);
+    QLineEdit *buildInputLine(QWidget *p, int i, int linePx);
     void renderLine(int i);
     void renderPage();
     void emptyInputs();
@@ -48,14 +58,15 @@ private:
 
     drills::EnglishPage page_;
     void recordPage(); // the learner's history
-    QLabel *label1_ = nullptr;
-    QCheckBox *check1_ = nullptr, *check2_ = nullptr;
+    QLabel *clock_ = nullptr;                                    // Label1
+    QCheckBox *readAloudBox_ = nullptr, *soundBox_ = nullptr;   // Check1, Check2
     std::array<QLabel *, drills::EnglishPage::kLines> models_{};
     std::array<QLineEdit *, drills::EnglishPage::kLines> inputs_{};
-    QTimer *timer1_ = nullptr;
+    QTimer *clockTimer_ = nullptr; // Timer1
     std::unique_ptr<Voice> voice_;
     std::unique_ptr<SoundPlayer> sound_;
-    QStringList combo1_;
+    progress::SessionSink history_;
+    QStringList layoutList_; // Combo1: the keyboard layouts
 };
 
 } // namespace kl

@@ -20,9 +20,9 @@ int FingeringDrill::drawNext(int current, double r)
     return n;
 }
 
-bool FingeringDrill::keyDown(int keyCode)
+bool FingeringDrill::press(int letter)
 {
-    const bool hit = keyCode == 65 + current_;
+    const bool hit = letter == current_;
     if (hit)
         current_ = drawNext(current_, random_ ? random_() : 0.0);
     spoken_ = QString(QLatin1Char(static_cast<char>('A' + current_)));
@@ -32,29 +32,29 @@ bool FingeringDrill::keyDown(int keyCode)
 void HandsCycle::open()
 {
     fingerShown_ = false;
-    timer1Interval_ = 600;
-    timer1Active_ = true;
-    timer2Active_ = false;
+    flipMs_ = 600;
+    flipRunning_ = true;
+    restRunning_ = false;
 }
 
-int HandsCycle::tick1(int currentLetter)
+int HandsCycle::flipTick(int currentLetter)
 {
     if (fingerShown_) {
         fingerShown_ = false;
-        timer2Interval_ = 900;
-        timer2Active_ = true;
-        timer1Active_ = false;
+        restMs_ = 900;
+        restRunning_ = true;
+        flipRunning_ = false;
         return 0;
     }
     fingerShown_ = true;
     return currentLetter + 1;
 }
 
-int HandsCycle::tick2()
+int HandsCycle::restTick()
 {
-    timer1Interval_ = 500;
-    timer1Active_ = true;
-    timer2Active_ = false;
+    flipMs_ = 500;
+    flipRunning_ = true;
+    restRunning_ = false;
     return -1;
 }
 

@@ -17,10 +17,12 @@ public:
     int currentLetter() const { return current_; }
     QString spokenLetter() const { return spoken_; }
 
-    // A key-down in the window; `keyCode` is the letter key's code (65 = A … 90 = Z), whatever the
-    // state of Shift or Caps Lock. Returns true when it was the marked letter's key, after which
-    // another letter is marked (never the same one twice in a row).
-    bool keyDown(int keyCode);
+    static constexpr int kNotALetter = -1;
+
+    // A key pressed in the window: its letter (0 = A … 25 = Z, whatever the state of Shift or Caps
+    // Lock), kNotALetter for any other key. Returns true when it was the marked letter, after which
+    // another letter is marked (never the same one twice in a row). Any key has the capital read.
+    bool press(int letter);
 
     // The letter drawn after `current` for a random number r in [0, 1): int(26 r), and the next
     // letter instead (Z followed by A) when that is the current one.
@@ -32,29 +34,31 @@ private:
     QString spoken_ = QStringLiteral("a");
 };
 
-// Timing of the hands animation: Timer1 alternates between the finger frame of the current letter
-// and the resting frame; Timer2 holds the resting frame a little longer. The cycle: rest until the
-// first tick (600 ms), finger 600 ms the first time and 500 ms afterwards, rest 1400 ms.
+// Timing of the hands animation, run by two clocks: the flip clock alternates between the finger
+// frame of the current letter and the resting frame; the rest clock holds the resting frame a
+// little longer. The cycle: rest until the first flip (600 ms), finger 600 ms the first time and
+// 500 ms afterwards, rest 1400 ms.
 class HandsCycle {
 public:
     void open();
 
-    // Ticks; each returns the frame to show (0 = rest, k = letter k − 1), or -1 for no change.
-    int tick1(int currentLetter);
-    int tick2();
+    // Ticks of the two clocks; each returns the frame to show (0 = rest, k = letter k − 1), or -1
+    // for no change.
+    int flipTick(int currentLetter);
+    int restTick();
 
-    bool timer1Active() const { return timer1Active_; }
-    int timer1Interval() const { return timer1Interval_; }
-    bool timer2Active() const { return timer2Active_; }
-    int timer2Interval() const { return timer2Interval_; }
+    bool flipClockRunning() const { return flipRunning_; }
+    int flipClockMs() const { return flipMs_; }
+    bool restClockRunning() const { return restRunning_; }
+    int restClockMs() const { return restMs_; }
     bool fingerShown() const { return fingerShown_; }
 
 private:
     bool fingerShown_ = false;
-    bool timer1Active_ = false;
-    int timer1Interval_ = 600;
-    bool timer2Active_ = false;
-    int timer2Interval_ = 900;
+    bool flipRunning_ = false;
+    int flipMs_ = 600;
+    bool restRunning_ = false;
+    int restMs_ = 900;
 };
 
 } // namespace kl::drills

@@ -2,6 +2,7 @@
 
 #include "Audio.h"
 #include "DrillArt.h"
+#include "HistoryRecorder.h"
 #include "MenuHost.h"
 #include "KeyboardLayouts.h"
 #include "MusicMenu.h"
@@ -68,34 +69,35 @@ QWidget *pictureBox(QWidget *parent, const QString &name, const QRect &geometry,
 
 } // namespace
 
-FingeringDrillWindow::FingeringDrillWindow(QWidget *parent)
+FingeringDrillWindow::FingeringDrillWindow(progress::HistoryRecorder *history, QWidget *parent)
     : MainFrame(kFingeringDrill, Body::Panel, QStringLiteral("\\01.htm"), QStringLiteral("Picture3"), parent),
       drill_([] { return QRandomGenerator::global()->generateDouble(); })
 {
+    history_.setSink(progress::sessionSink(history));
     // the window previews every key: the keys come here, not to the controls
     setFocusPolicy(Qt::StrongFocus);
     buildPanel();
     sound_ = createSoundPlayer();
 
-    timer1_ = new QTimer(this);
-    timer2_ = new QTimer(this);
-    timer3_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer2_->setObjectName(QStringLiteral("Timer2"));
-    timer3_->setObjectName(QStringLiteral("Timer3"));
-    timer3_->setInterval(1000);
-    connect(timer1_, &QTimer::timeout, this, &FingeringDrillWindow::timer1Tick);
-    connect(timer2_, &QTimer::timeout, this, &FingeringDrillWindow::timer2Tick);
-    connect(timer3_, &QTimer::timeout, this, &FingeringDrillWindow::timer3Tick);
+    flipTimer_ = new QTimer(this);
+    restTimer_ = new QTimer(this);
+    rereadTimer_ = new QTimer(this);
+    flipTimer_->setObjectName(QStringLiteral("Timer1"));
+    restTimer_->setObjectName(QStringLiteral("Timer2"));
+    rereadTimer_->setObjectName(QStringLiteral("Timer3"));
+    rereadTimer_->setInterval(1000);
+    connect(flipTimer_, &QTimer::timeout, this, &FingeringDrillWindow::timer1Tick);
+    connect(restTimer_, &QTimer::timeout, this, &FingeringDrillWindow::timer2Tick);
+    connect(rereadTimer_, &QTimer::timeout, this, &FingeringDrillWindow::timer3Tick);
 
     drill_.open();
     showMark();
     hands_->gotoFrame(0);
     cycle_.open();
     syncTimers();
-    combo1_ = buildLayoutList();
-    selectEnglishLayout(combo1_);
-    if (check1_->isChecked())
+    layoutList_ = buildLayoutList();
+    selectEnglishLayout(layoutList_);
+    if (readAloudBox_->isChecked())
         startReading();
 }
 
@@ -105,14 +107,14 @@ void FingeringDrillWindow::buildPanel()
 {
     QWidget *p = panel();
 
-    check1_ = new QCheckBox(QStringLiteral("朗读当前字母"), p);
-    check1_->setObjectName(QStringLiteral("Check1"));
-    check1_->setGeometry(pxRect(810, 480, 1515, 255));
-    check1_->setChecked(true);
-    check1_->setFocusPolicy(Qt::NoFocus);
-    check1_->setAutoFillBackground(true);
-    check1_->setStyleSheet(QStringLiteral("QCheckBox { background: white; color: rgb(0, 192, 0); }"));
-    connect(check1_, &QCheckBox::clicked, this, &FingeringDrillWindow::check1Clicked);
+    readAloudBox_ = new QCheckBox(QStringLiteral("朗读当前字母"), p);
+    readAloudBox_->setObjectName(QStringLiteral("Check1"));
+    readAloudBox_->setGeometry(pxRect(810, 480, 1515, 255));
+    readAloudBox_->setChecked(true);
+    readAloudBox_->setFocusPolicy(Qt::NoFocus);
+    readAloudBox_->setAutoFillBackground(true);
+    readAloudBox_->setStyleSheet(QStringLiteral("QCheckBox { background: white; color: rgb(0, 192, 0); }"));
+    connect(readAloudBox_, &QCheckBox::clicked, this, &FingeringDrillWindow::check1Clicked);
 
     // keyboard: the picture (taller than its panel, its top hidden) and the 26 letter marks
     auto *keyboard = new QWidget(p);
@@ -179,9 +181,13 @@ int FingeringDrillWindow::shownFrame() const
 
 void FingeringDrillWindow::windowKeyDown(int keyCode)
 {
+    // Letter keys report their capital's code (Qt::Key_A … Qt::Key_Z, the codes of the designed
+    // window's key events) whatever Shift and Caps Lock say.
+    const int letter = keyCode >= Qt::Key_A && keyCode <= Qt::Key_Z ? keyCode - Qt::Key_A
+                                                                      : drills::FingeringDrill::kNotALetter;
     const int expected = drill_.currentLetter();
-    const bool right = drill_.keyDown(keyCode);
-    if (keyCode >= 'A' && keyCode <= 'Z')
+    const bool right = drill_.press(letter);
+    if (letter != drills::FingeringDrill::kNotALetter)
         history_.answer(QStringLiteral("字母键位"), QString(), expected, right);
     if (right) {
         showMark();
@@ -192,30 +198,29 @@ void FingeringDrillWindow::windowKeyDown(int keyCode)
 void FingeringDrillWindow::keyPressEvent(QKeyEvent *e)
 {
     const int key = e->key();
-    // letter keys report their capital code whatever Shift and Caps Lock say
     windowKeyDown(key >= 0 && key <= 0xFFFF ? key : 0);
     e->accept();
 }
 
 void FingeringDrillWindow::syncTimers()
 {
-    if (cycle_.timer1Active()) {
-        if (!timer1_->isActive() || timer1_->interval() != cycle_.timer1Interval())
-            timer1_->start(cycle_.timer1Interval());
+    if (cycle_.flipClockRunning()) {
+        if (!flipTimer_->isActive() || flipTimer_->interval() != cycle_.flipClockMs())
+            flipTimer_->start(cycle_.flipClockMs());
     } else {
-        timer1_->stop();
+        flipTimer_->stop();
     }
-    if (cycle_.timer2Active()) {
-        if (!timer2_->isActive() || timer2_->interval() != cycle_.timer2Interval())
-            timer2_->start(cycle_.timer2Interval());
+    if (cycle_.restClockRunning()) {
+        if (!restTimer_->isActive() || restTimer_->interval() != cycle_.restClockMs())
+            restTimer_->start(cycle_.restClockMs());
     } else {
-        timer2_->stop();
+        restTimer_->stop();
     }
 }
 
 void FingeringDrillWindow::timer1Tick()
 {
-    const int frame = cycle_.tick1(drill_.currentLetter());
+    const int frame = cycle_.flipTick(drill_.currentLetter());
     hands_->gotoFrame(frame);
     if (isVisible())
         syncTimers();
@@ -223,7 +228,7 @@ void FingeringDrillWindow::timer1Tick()
 
 void FingeringDrillWindow::timer2Tick()
 {
-    cycle_.tick2();
+    cycle_.restTick();
     if (isVisible())
         syncTimers();
 }
@@ -233,8 +238,8 @@ void FingeringDrillWindow::replaceVoice()
     voice_ = newVoice();
     if (voice_)
         connect(voice_.get(), &Voice::endStream, this, [this] {
-            if (check1_->isChecked())
-                timer3_->start();
+            if (readAloudBox_->isChecked())
+                rereadTimer_->start();
         });
 }
 
@@ -247,7 +252,7 @@ void FingeringDrillWindow::startReading()
 
 void FingeringDrillWindow::timer3Tick()
 {
-    timer3_->stop();
+    rereadTimer_->stop();
     if (voice_)
         voice_->speak(drill_.spokenLetter());
 }
@@ -260,7 +265,7 @@ void FingeringDrillWindow::check1Clicked(bool checked)
         startReading();
     } else {
         // a fresh voice that says nothing stops the reading; a pending repeat must not start it again
-        timer3_->stop();
+        rereadTimer_->stop();
         replaceVoice();
         if (menuHost())
             menuHost()->music().restartMusic();
@@ -269,14 +274,14 @@ void FingeringDrillWindow::check1Clicked(bool checked)
 
 void FingeringDrillWindow::leftBySwitch()
 {
-    timer3_->stop();
+    rereadTimer_->stop();
     if (voice_)
         voice_->pause();
 }
 
 void FingeringDrillWindow::unloadWindow()
 {
-    timer3_->stop();
+    rereadTimer_->stop();
     voice_.reset();
 }
 
@@ -291,8 +296,8 @@ void FingeringDrillWindow::hideEvent(QHideEvent *e)
 {
     // a hidden window animates nothing
     history_.finish();
-    timer1_->stop();
-    timer2_->stop();
+    flipTimer_->stop();
+    restTimer_->stop();
     MainFrame::hideEvent(e);
 }
 

@@ -12,6 +12,10 @@
 class QCheckBox;
 class QTimer;
 
+namespace kl::progress {
+class HistoryRecorder;
+}
+
 namespace kl {
 
 class SoundPlayer;
@@ -21,7 +25,8 @@ class Voice;
 class FingeringDrillWindow : public MainFrame {
     Q_OBJECT
 public:
-    explicit FingeringDrillWindow(QWidget *parent = nullptr);
+    // history: where finished lessons are recorded (none: nowhere).
+    explicit FingeringDrillWindow(progress::HistoryRecorder *history = nullptr, QWidget *parent = nullptr);
     ~FingeringDrillWindow() override;
 
     void leftBySwitch() override;
@@ -55,15 +60,15 @@ private:
     drills::FingeringDrill drill_;
     progress::PracticeRecorder history_{QStringLiteral("指法练习")};
     drills::HandsCycle cycle_;
-    QCheckBox *check1_ = nullptr;
+    QCheckBox *readAloudBox_ = nullptr;
     std::array<QWidget *, 26> marks_{};
     class HandsView *hands_ = nullptr;
-    QTimer *timer1_ = nullptr;
-    QTimer *timer2_ = nullptr;
-    QTimer *timer3_ = nullptr;
+    QTimer *flipTimer_ = nullptr;   // Timer1: the hands' flip clock
+    QTimer *restTimer_ = nullptr;   // Timer2: the hands' rest clock
+    QTimer *rereadTimer_ = nullptr; // Timer3: reads the letter again a second after a reading
     std::unique_ptr<Voice> voice_;
     std::unique_ptr<SoundPlayer> sound_;
-    QStringList combo1_;
+    QStringList layoutList_; // Combo1: the keyboard layouts
 };
 
 } // namespace kl

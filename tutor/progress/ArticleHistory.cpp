@@ -1,6 +1,5 @@
 #include "ArticleHistory.h"
 
-#include "HistoryRecorder.h"
 
 namespace kl::progress {
 
@@ -80,8 +79,6 @@ void ArticleHistory::deliver(SessionRecord s)
     s.speedUnit = speedUnitHanzi();
     if (sink_)
         sink_(std::move(s));
-    else
-        recordSession(std::move(s));
 }
 
 } // namespace kl::progress

@@ -31,7 +31,8 @@ public:
     // A timed or fixed-length test ended with these figures.
     void testEnded(const TestFigures &f, const QString &lesson);
 
-    void setSink(std::function<void(SessionRecord)> sink) { sink_ = std::move(sink); }
+    // Where finished sessions go (none: they are dropped).
+    void setSink(SessionSink sink) { sink_ = std::move(sink); }
 
 private:
     void deliver(SessionRecord s);
@@ -41,7 +42,7 @@ private:
     QElapsedTimer last_;
     qint64 busyMs_ = 0;
     qint64 keysAtStart_ = 0, correctionsAtStart_ = 0;
-    std::function<void(SessionRecord)> sink_;
+    SessionSink sink_;
 };
 
 } // namespace kl::progress

@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QMetaObject>
+#include <QPointer>
 
 namespace kl::progress {
 
@@ -45,10 +46,6 @@ private:
     std::unique_ptr<HistoryStore> store_;
 };
 
-namespace {
-HistoryRecorder *g_instance = nullptr;
-}
-
 HistoryRecorder::HistoryRecorder(const QString &path, CodeLookup codeOf, QObject *parent)
     : QObject(parent), path_(path), worker_(new Worker(path, std::move(codeOf)))
 {
@@ -69,18 +66,6 @@ HistoryRecorder::~HistoryRecorder()
     thread_.quit();
     thread_.wait();
     delete worker_;
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-HistoryRecorder *HistoryRecorder::instance()
-{
-    return g_instance;
-}
-
-void HistoryRecorder::setInstance(HistoryRecorder *recorder)
-{
-    g_instance = recorder;
 }
 
 void HistoryRecorder::record(SessionRecord session)
@@ -108,9 +93,13 @@ int HistoryRecorder::failed() const
 } // namespace kl::progress
 
 namespace kl::progress {
-void recordSession(SessionRecord session)
+SessionSink sessionSink(HistoryRecorder *recorder)
 {
-    if (HistoryRecorder *r = HistoryRecorder::instance())
-        r->record(std::move(session));
+    if (!recorder)
+        return {};
+    return [r = QPointer<HistoryRecorder>(recorder)](SessionRecord s) {
+        if (r)
+            r->record(std::move(s));
+    };
 }
 } // namespace kl::progress

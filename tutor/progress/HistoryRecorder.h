@@ -20,10 +20,6 @@ public:
     HistoryRecorder(const QString &path, CodeLookup codeOf, QObject *parent = nullptr);
     ~HistoryRecorder() override;
 
-    // The program's recorder (the user folder's file), made on first use; null after shutdown.
-    static HistoryRecorder *instance();
-    static void setInstance(HistoryRecorder *recorder);
-
     QString path() const { return path_; }
     // Opens (and, if need be, replaces) the file now rather than at the first session; connect
     // historyReplaced first.
@@ -50,6 +46,7 @@ private:
 } // namespace kl::progress
 
 namespace kl::progress {
-// Queues a session with the program's recorder; nothing when there is none (tests, tools).
-void recordSession(SessionRecord session);
+// Where a window's sessions go: queued with recorder while it lives; nowhere without one (tests,
+// tools) or once it is gone at shutdown.
+SessionSink sessionSink(HistoryRecorder *recorder);
 } // namespace kl::progress

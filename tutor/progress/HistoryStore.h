@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace kl::progress {
 
@@ -44,6 +45,9 @@ struct SessionRecord {
 
     double accuracy() const { return right + wrong > 0 ? 100.0 * right / (right + wrong) : 0.0; }
 };
+
+// Takes a finished session (the learner's history, or a test's list).
+using SessionSink = std::function<void(SessionRecord)>;
 
 QString speedUnitHanzi();  // 字/分
 QString speedUnitKeys();   // 键/分

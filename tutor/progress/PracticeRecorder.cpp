@@ -1,6 +1,5 @@
 #include "PracticeRecorder.h"
 
-#include "HistoryRecorder.h"
 
 namespace kl::progress {
 
@@ -49,8 +48,6 @@ void PracticeRecorder::finish()
         s.units = tally_.units();
         if (sink_)
             sink_(std::move(s));
-        else
-            recordSession(std::move(s));
     }
     tally_.clear();
     busyMs_ = 0;
@@ -62,10 +59,10 @@ void PracticeRecorder::finish()
 } // namespace kl::progress
 
 namespace kl::progress {
-void recordKeyPage(const QString &window, const QString &lesson, const QList<QPair<QChar, bool>> &typed,
-                   int right, int total, qint64 ms)
+void recordKeyPage(const SessionSink &sink, const QString &window, const QString &lesson,
+                   const QList<QPair<QChar, bool>> &typed, int right, int total, qint64 ms)
 {
-    if (total <= 0)
+    if (total <= 0 || !sink)
         return;
     SessionTally tally;
     const qint64 each = typed.isEmpty() ? 0 : ms / typed.size();
@@ -85,6 +82,6 @@ void recordKeyPage(const QString &window, const QString &lesson, const QList<QPa
     s.speedUnit = speedUnitKeys();
     s.speed = ms > 0 ? right * 60000.0 / static_cast<double>(ms) : 0;
     s.units = tally.units();
-    recordSession(std::move(s));
+    sink(std::move(s));
 }
 } // namespace kl::progress

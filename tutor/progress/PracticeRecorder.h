@@ -26,8 +26,8 @@ public:
     // Records the session if it holds answers; the next answer begins a new one.
     void finish();
 
-    // Records here instead of the program's recorder (tests).
-    void setSink(std::function<void(SessionRecord)> sink) { sink_ = std::move(sink); }
+    // Where finished sessions go (none: they are dropped).
+    void setSink(SessionSink sink) { sink_ = std::move(sink); }
 
 private:
     QString window_;
@@ -37,15 +37,15 @@ private:
     qint64 busyMs_ = 0;
     int hanziRight_ = 0;
     int keyAnswers_ = 0;
-    std::function<void(SessionRecord)> sink_;
+    SessionSink sink_;
 };
 
 } // namespace kl::progress
 
 namespace kl::progress {
-// Records a finished page of a key drill: each typed character and whether it was right (letters
-// count per key), the right and total characters of the page and its time; speed in keys a
-// minute.
-void recordKeyPage(const QString &window, const QString &lesson, const QList<QPair<QChar, bool>> &typed,
-                   int right, int total, qint64 ms);
+// Records a finished page of a key drill into sink: each typed character and whether it was right
+// (letters count per key), the right and total characters of the page and its time; speed in keys
+// a minute.
+void recordKeyPage(const SessionSink &sink, const QString &window, const QString &lesson,
+                   const QList<QPair<QChar, bool>> &typed, int right, int total, qint64 ms);
 } // namespace kl::progress

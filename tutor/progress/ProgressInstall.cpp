@@ -10,13 +10,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 namespace kl {
 
 namespace {
 
-void installProgressMenu()
+void installProgressMenu(const QPointer<progress::HistoryRecorder> &recorder)
 {
     MenuHost *host = menuHost();
     if (!host)
@@ -32,16 +33,14 @@ void installProgressMenu()
         if (a->objectName() == QStringLiteral("Musethelptext"))
             before = a;
     menu->insertAction(before, entry);
-    QObject::connect(entry, &QAction::triggered, [] { progress::ProgressWindow::open(QApplication::activeWindow()); });
+    QObject::connect(entry, &QAction::triggered, [recorder] { progress::ProgressWindow::open(recorder.data(), QApplication::activeWindow()); });
 }
 
 } // namespace
 
-void installProgress()
+progress::HistoryRecorder *installProgress()
 {
     using progress::HistoryRecorder;
-    if (HistoryRecorder::instance())
-        return;
     // The code table of the edition the tutor runs with (a change takes effect at the next
     // start), read on the recorder's thread at the first session.
     const auto edition = wubi::editionFromSetting(
@@ -55,17 +54,18 @@ void installProgress()
         }
         return wubi::lookupCharCode(*table, h);
     });
-    HistoryRecorder::setInstance(recorder);
     QObject::connect(recorder, &HistoryRecorder::historyReplaced, qApp, [](const QString &copy) {
         showMessage(QStringLiteral("学习进度"),
                     QStringLiteral("练习记录文件已损坏，无法读取。\n原文件已保留为：\n%1\n从现在起将记录到新的文件中。")
                         .arg(QDir::toNativeSeparators(copy)),
                     MessageIcon::Warning);
     });
-    // Everything queued is written before the program ends.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete HistoryRecorder::instance(); });
+    // Everything queued is written before the program ends; whoever holds it sees it gone.
+    const QPointer<HistoryRecorder> held(recorder);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [held] { delete held.data(); });
     recorder->open();
-    QTimer::singleShot(0, [] { installProgressMenu(); });
+    QTimer::singleShot(0, [held] { installProgressMenu(held); });
+    return recorder;
 }
 
 } // namespace kl

@@ -66,6 +66,91 @@ QTableWidget *makeTable(const QStringList &headers, QWidget *parent)
     return t;
 }
 
+// The two curves of the trend chart and the extremes their axes must show.
+struct TrendCurves {
+    QLineSeries *speed = nullptr;
+    QLineSeries *accuracy = nullptr;
+    double maxSpeed = 10, minAccuracy = 100;
+};
+
+QDateTime wallClock(const TrendPoint &p)
+{
+    // The axis shows local time; the points carry the wall-clock date and time.
+    return QDateTime(p.when.date(), p.when.time());
+}
+
+TrendCurves addTrendCurves(QChart *chart, const QList<TrendPoint> &points, const QString &unit)
+{
+    // Dots help while there are few points; hundreds of them would only blur the lines.
+    const bool dots = points.size() <= 60;
+    TrendCurves c;
+    c.speed = new QLineSeries(chart);
+    c.speed->setName(QStringLiteral("速度（%1）").arg(unit));
+    c.speed->setPointsVisible(dots);
+    c.speed->setPen(QPen(QColor(30, 110, 200), 2.2));
+    c.accuracy = new QLineSeries(chart);
+    c.accuracy->setName(QStringLiteral("正确率（%）"));
+    c.accuracy->setPointsVisible(dots);
+    c.accuracy->setPen(QPen(QColor(40, 160, 70), 2.2, Qt::DashLine));
+    for (const TrendPoint &p : points) {
+        const qreal x = static_cast<qreal>(wallClock(p).toMSecsSinceEpoch());
+        c.speed->append(x, p.speed);
+        c.accuracy->append(x, p.accuracy);
+        c.maxSpeed = std::max(c.maxSpeed, p.speed);
+        c.minAccuracy = std::min(c.minAccuracy, p.accuracy);
+    }
+    chart->addSeries(c.speed);
+    chart->addSeries(c.accuracy);
+    return c;
+}
+
+QDateTimeAxis *addDateAxis(QChart *chart, const QList<TrendPoint> &points)
+{
+    auto *x = new QDateTimeAxis(chart);
+    QDateTime first = points.isEmpty() ? QDateTime::currentDateTime().addDays(-1) : wallClock(points.first());
+    QDateTime last = points.isEmpty() ? QDateTime::currentDateTime() : wallClock(points.last());
+    const qint64 span = first.secsTo(last);
+    // A little room either side, so the first and last points are not cut by the frame.
+    const qint64 pad = std::max<qint64>(span / 20, 30);
+    first = first.addSecs(-pad);
+    last = last.addSecs(pad);
+    x->setRange(first, last);
+    const qint64 days = first.daysTo(last);
+    x->setFormat(days < 2 ? QStringLiteral("M月d日 HH:mm") : days < 300 ? QStringLiteral("M月d日") : QStringLiteral("yyyy年M月"));
+    x->setTickCount(std::clamp(static_cast<int>(points.size()) + 1, 3, 7));
+    x->setTitleText(QStringLiteral("日期"));
+    chart->addAxis(x, Qt::AlignBottom);
+    return x;
+}
+
+QValueAxis *addSpeedAxis(QChart *chart, const TrendCurves &c, const QString &unit)
+{
+    auto *ySpeed = new QValueAxis(chart);
+    ySpeed->setRange(0, std::ceil(c.maxSpeed * 1.15 / 10) * 10);
+    ySpeed->applyNiceNumbers();
+    ySpeed->setLabelFormat(QStringLiteral("%.0f"));
+    ySpeed->setTitleText(QStringLiteral("速度（%1）").arg(unit));
+    ySpeed->setLinePenColor(c.speed->pen().color());
+    chart->addAxis(ySpeed, Qt::AlignLeft);
+    return ySpeed;
+}
+
+QValueAxis *addAccuracyAxis(QChart *chart, const TrendCurves &c)
+{
+    auto *yAcc = new QValueAxis(chart);
+    const double accFloor = std::max(0.0, std::floor((c.minAccuracy - 5) / 10) * 10);
+    yAcc->setRange(accFloor, 100);
+    yAcc->setTickCount(static_cast<int>((100 - accFloor) / 10) + 1); // a line every 10%
+    if (accFloor < 50)
+        yAcc->setTickCount(static_cast<int>((100 - accFloor) / 20) + 1);
+    yAcc->setLabelFormat(QStringLiteral("%.0f%%"));
+    yAcc->setTitleText(QStringLiteral("正确率（%）"));
+    yAcc->setLinePenColor(c.accuracy->pen().color());
+    chart->addAxis(yAcc, Qt::AlignRight);
+    return yAcc;
+}
+
+
 } // namespace
 
 ProgressWindow::ProgressWindow(const QString &historyPath, wubi::Edition edition, const QString &charCodes,
@@ -84,12 +169,12 @@ void ProgressWindow::setSaveDialogForTesting(std::function<QString(QWidget *)> c
     g_saveChooser = std::move(chooser);
 }
 
-void ProgressWindow::open(QWidget *parent)
+void ProgressWindow::open(HistoryRecorder *recorder, QWidget *parent)
 {
     QString path = HistoryStore::defaultPath();
-    if (HistoryRecorder *r = HistoryRecorder::instance()) {
-        r->flush();
-        path = r->path();
+    if (recorder) {
+        recorder->flush();
+        path = recorder->path();
     }
     const auto edition = wubi::editionFromSetting(
         settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("0")));
@@ -231,72 +316,17 @@ void ProgressWindow::drawTrend()
     auto *chart = new QChart;
     chart->setTitle(daily ? QStringLiteral("每日平均（%1天）").arg(points.size())
                           : QStringLiteral("每次练习（%1次）").arg(points.size()));
-    // Dots help while there are few points; hundreds of them would only blur the lines.
-    const bool dots = points.size() <= 60;
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
 
-    auto *speed = new QLineSeries(chart);
-    speed->setName(QStringLiteral("速度（%1）").arg(unit));
-    speed->setPointsVisible(dots);
-    speed->setPen(QPen(QColor(30, 110, 200), 2.2));
-    auto *accuracy = new QLineSeries(chart);
-    accuracy->setName(QStringLiteral("正确率（%）"));
-    accuracy->setPointsVisible(dots);
-    accuracy->setPen(QPen(QColor(40, 160, 70), 2.2, Qt::DashLine));
-
-    double maxSpeed = 10, minAccuracy = 100;
-    for (const TrendPoint &p : points) {
-        // The axis shows local time; the points carry the wall-clock date and time.
-        const qreal x = static_cast<qreal>(QDateTime(p.when.date(), p.when.time()).toMSecsSinceEpoch());
-        speed->append(x, p.speed);
-        accuracy->append(x, p.accuracy);
-        maxSpeed = std::max(maxSpeed, p.speed);
-        minAccuracy = std::min(minAccuracy, p.accuracy);
-    }
-    chart->addSeries(speed);
-    chart->addSeries(accuracy);
-
-    auto *x = new QDateTimeAxis(chart);
-    QDateTime first = points.isEmpty() ? QDateTime::currentDateTime().addDays(-1)
-                                       : QDateTime(points.first().when.date(), points.first().when.time());
-    QDateTime last = points.isEmpty() ? QDateTime::currentDateTime()
-                                      : QDateTime(points.last().when.date(), points.last().when.time());
-    const qint64 span = first.secsTo(last);
-    // A little room either side, so the first and last points are not cut by the frame.
-    const qint64 pad = std::max<qint64>(span / 20, 30);
-    first = first.addSecs(-pad);
-    last = last.addSecs(pad);
-    x->setRange(first, last);
-    const qint64 days = first.daysTo(last);
-    x->setFormat(days < 2 ? QStringLiteral("M月d日 HH:mm") : days < 300 ? QStringLiteral("M月d日") : QStringLiteral("yyyy年M月"));
-    x->setTickCount(std::clamp(static_cast<int>(points.size()) + 1, 3, 7));
-    x->setTitleText(QStringLiteral("日期"));
-    chart->addAxis(x, Qt::AlignBottom);
-
-    auto *ySpeed = new QValueAxis(chart);
-    ySpeed->setRange(0, std::ceil(maxSpeed * 1.15 / 10) * 10);
-    ySpeed->applyNiceNumbers();
-    ySpeed->setLabelFormat(QStringLiteral("%.0f"));
-    ySpeed->setTitleText(QStringLiteral("速度（%1）").arg(unit));
-    ySpeed->setLinePenColor(speed->pen().color());
-    chart->addAxis(ySpeed, Qt::AlignLeft);
-
-    auto *yAcc = new QValueAxis(chart);
-    const double accFloor = std::max(0.0, std::floor((minAccuracy - 5) / 10) * 10);
-    yAcc->setRange(accFloor, 100);
-    yAcc->setTickCount(static_cast<int>((100 - accFloor) / 10) + 1); // a line every 10%
-    if (accFloor < 50)
-        yAcc->setTickCount(static_cast<int>((100 - accFloor) / 20) + 1);
-    yAcc->setLabelFormat(QStringLiteral("%.0f%%"));
-    yAcc->setTitleText(QStringLiteral("正确率（%）"));
-    yAcc->setLinePenColor(accuracy->pen().color());
-    chart->addAxis(yAcc, Qt::AlignRight);
-
-    speed->attachAxis(x);
-    speed->attachAxis(ySpeed);
-    accuracy->attachAxis(x);
-    accuracy->attachAxis(yAcc);
+    const TrendCurves curves = addTrendCurves(chart, points, unit);
+    QDateTimeAxis *x = addDateAxis(chart, points);
+    QValueAxis *ySpeed = addSpeedAxis(chart, curves, unit);
+    QValueAxis *yAcc = addAccuracyAxis(chart, curves);
+    curves.speed->attachAxis(x);
+    curves.speed->attachAxis(ySpeed);
+    curves.accuracy->attachAxis(x);
+    curves.accuracy->attachAxis(yAcc);
 
     QChart *old = chart_->chart();
     chart_->setChart(chart);

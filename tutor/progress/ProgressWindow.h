@@ -14,6 +14,7 @@ class QTableWidget;
 
 namespace kl::progress {
 
+class HistoryRecorder;
 class KeyHeatMap;
 
 class ProgressWindow : public QDialog {
@@ -21,8 +22,9 @@ public:
     ProgressWindow(const QString &historyPath, wubi::Edition edition, const QString &charCodes,
                    QWidget *parent = nullptr);
 
-    // The program's window over the program's history (queued sessions written first).
-    static void open(QWidget *parent);
+    // The window over recorder's history (queued sessions written first); without a recorder, over
+    // the user folder's file.
+    static void open(HistoryRecorder *recorder, QWidget *parent);
     // Tests and the bench answer the save dialog themselves (empty: cancelled).
     static void setSaveDialogForTesting(std::function<QString(QWidget *)> chooser);
 

@@ -4,8 +4,6 @@
 
 namespace kl {
 
-int hoveredTab = kNoTab;
-
 QString tabCaption(int index)
 {
     static const char16_t *const captions[] = {u"鼠标练习", u"指法教学", u"英文测试", u"五笔练习", u"五笔测试", u"Varlo下载"};
@@ -22,7 +20,7 @@ QString designedWindowName(int index)
     return QString::fromLatin1(names[index]);
 }
 
-FrameTabs::FrameTabs(int ownIndex) : own_(ownIndex)
+FrameTabs::FrameTabs(int ownIndex, MenuBarHover &hover) : own_(ownIndex), hover_(&hover)
 {
     pics_.fill(TabPicture::Normal);
     if (own_ >= 0 && own_ < kWindowCount)
@@ -32,17 +30,17 @@ FrameTabs::FrameTabs(int ownIndex) : own_(ownIndex)
 void FrameTabs::highlightTab(int i)
 {
     for (int k = 0; k < kWindowCount; ++k)
-        if (k != own_ && k != hoveredTab)
+        if (k != own_ && k != hover_->tab)
             pics_[static_cast<size_t>(k)] = TabPicture::Normal;
-    if (i == hoveredTab || i == own_ || i < 0 || i >= kWindowCount)
+    if (i == hover_->tab || i == own_ || i < 0 || i >= kWindowCount)
         return;
     pics_[static_cast<size_t>(i)] = TabPicture::Hovered;
-    hoveredTab = i;
+    hover_->tab = i;
 }
 
 void FrameTabs::clearFrameHighlights()
 {
-    hoveredTab = kNoTab;
+    hover_->tab = kNoTab;
     for (int k = 0; k < kWindowCount; ++k)
         if (k != own_)
             pics_[static_cast<size_t>(k)] = TabPicture::Normal;

@@ -15,16 +15,23 @@ QString tabCaption(int index);
 // The designed name of each main window, kept as its objectName ("Form2").
 QString designedWindowName(int index);
 
-// The entry currently shown hovered, shared by all main windows; 99 = none.
-extern int hoveredTab;
 constexpr int kNoTab = 99;
+
+// The entry last shown hovered on the menu bar. The main windows of one menu bar share it (the
+// window manager owns it): an entry one window lit stays the hovered one for the others.
+struct MenuBarHover {
+    int tab = kNoTab;
+};
 
 enum class TabPicture { Normal, Hovered, Own };
 
+// One window's menu-bar pictures.
 class FrameTabs {
 public:
-    explicit FrameTabs(int ownIndex);
+    FrameTabs(int ownIndex, MenuBarHover &hover);
     int ownIndex() const { return own_; }
+    // From now on the window shares the hovered entry of these windows.
+    void shareHover(MenuBarHover &hover) { hover_ = &hover; }
     TabPicture picture(int i) const { return pics_[static_cast<size_t>(i)]; }
 
     // Mouse over entry i.
@@ -34,6 +41,7 @@ public:
 
 private:
     int own_;
+    MenuBarHover *hover_;
     std::array<TabPicture, kWindowCount> pics_{};
 };
 

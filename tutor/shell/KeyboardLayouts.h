@@ -19,6 +19,7 @@ inline const QString kWubi98Layout = QStringLiteral("五笔型输入法98版");
 class KeyboardLayouts : public QObject {
     Q_OBJECT
 public:
+    // A singleton because it stands for the desktop's keyboard, whose active layout is one per process.
     static KeyboardLayouts &instance();
 
     // The installed layouts, at most 25, as descriptions in layout order: "english(american)" for

@@ -39,9 +39,8 @@ void PictureBox::paintEvent(QPaintEvent *)
 }
 
 MainFrame::MainFrame(int index, Body body, const QString &backdropPage, const QString &panelName, QWidget *parent)
-    : QWidget(parent), index_(index), body_(body), backdropPage_(backdropPage), tabs_(index)
+    : QWidget(parent), index_(index), body_(body), backdropPage_(backdropPage), tabs_(index, ownHover_)
 {
-    hoveredTab = kNoTab;
     setObjectName(designedWindowName(index));
     setMouseTracking(true);
     setAutoFillBackground(true);
@@ -91,7 +90,17 @@ QLabel *MainFrame::textLabel(const QString &name, const QString &text)
 
 void MainFrame::buildFrame()
 {
-    // the backdrop first, so that everything else lies above it
+    // in this order, which is the stacking order: the backdrop lies below everything else
+    buildBody();
+    buildStrips();
+    buildTabs();
+    buildFrameButtons();
+    buildLaunchers();
+    buildLink();
+}
+
+void MainFrame::buildBody()
+{
     if (body_ == Body::DownloadPage) {
         page_ = createBrowserPageView(this);
         page_->setObjectName(QStringLiteral("WebBrowser1"));
@@ -117,7 +126,10 @@ void MainFrame::buildFrame()
     sp.setColor(QPalette::Window, QColor(72, 72, 72));
     shadow_->setPalette(sp);
     shadow_->setVisible(body_ == Body::Panel);
+}
 
+void MainFrame::buildStrips()
+{
     title_[0] = picture(QStringLiteral("PImage1_0"));
     rule_ = picture(QStringLiteral("PImage5"));
     bottomRule_ = picture(QStringLiteral("PImage2"));
@@ -125,7 +137,10 @@ void MainFrame::buildFrame()
     rightStrip_ = picture(QStringLiteral("PImage1_5"));
     cornerTop_ = picture(QStringLiteral("PImage1_9"));
     cornerBottom_ = picture(QStringLiteral("PImage1_10"));
+}
 
+void MainFrame::buildTabs()
+{
     QFont tabFont = font();
     tabFont.setPixelSize(13);
     tabFont.setBold(true);
@@ -138,7 +153,10 @@ void MainFrame::buildFrame()
         tabLabels_[i]->setFont(tabFont);
         tabLabels_[i]->setCursor(Qt::PointingHandCursor);
     }
+}
 
+void MainFrame::buildFrameButtons()
+{
     QFont buttonFont = font();
     buttonFont.setPixelSize(13);
     buttonFont.setBold(true);
@@ -159,7 +177,10 @@ void MainFrame::buildFrame()
         l->setStyleSheet(QStringLiteral("color: rgb(250, 236, 200);"));
         l->setCursor(Qt::PointingHandCursor);
     }
+}
 
+void MainFrame::buildLaunchers()
+{
     QFont launcherFont = font();
     launcherFont.setPixelSize(19);
     launcherFont.setBold(true);
@@ -176,7 +197,10 @@ void MainFrame::buildFrame()
         launchers_[i]->setCursor(Qt::PointingHandCursor);
         setLauncher(i, LauncherPicture::Normal);
     }
+}
 
+void MainFrame::buildLink()
+{
     linkHover_ = picture(QStringLiteral("PImage6_0"));
     link_ = picture(QStringLiteral("PImage6_1"));
     linkHover_->hide();

@@ -44,6 +44,9 @@ public:
     QWidget *panel() const { return panel_; }
     PageView *pageView() const { return page_; }
     const FrameTabs &tabs() const { return tabs_; }
+    // The window joins the menu bar of these windows (the window manager calls it once it made the
+    // window; until then the window's hovered entry is its own).
+    void shareMenuBarHover(MenuBarHover &hover) { tabs_.shareHover(hover); }
     LauncherPicture launcherPicture(int i) const { return launcherState_[static_cast<size_t>(i)]; }
 
     // Caption by the edition in force (the article window overrides it).
@@ -80,6 +83,12 @@ protected:
 
 private:
     void buildFrame();
+    void buildBody();
+    void buildStrips();
+    void buildTabs();
+    void buildFrameButtons();
+    void buildLaunchers();
+    void buildLink();
     void applyLayout();
     void refreshTabPictures();
     void setLauncher(int i, LauncherPicture state);
@@ -89,6 +98,7 @@ private:
     int index_;
     Body body_;
     QString backdropPage_;
+    MenuBarHover ownHover_;
     FrameTabs tabs_;
     std::array<LauncherPicture, 2> launcherState_{LauncherPicture::Normal, LauncherPicture::Normal};
 

@@ -31,8 +31,13 @@ MainFrame *WindowManager::window(int index)
     if (index < 0 || index >= kWindowCount)
         return nullptr;
     auto &w = windows_[static_cast<size_t>(index)];
-    if (!w && factories_[static_cast<size_t>(index)])
+    if (!w && factories_[static_cast<size_t>(index)]) {
         w = factories_[static_cast<size_t>(index)]();
+        // a new window starts with no entry hovered
+        hover_.tab = kNoTab;
+        if (w)
+            w->shareMenuBarHover(hover_);
+    }
     return w;
 }
 

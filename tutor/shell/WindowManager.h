@@ -1,6 +1,7 @@
 #pragma once
 // Creates the six main windows on first use and switches between them. Windows are only hidden,
-// never destroyed, by the menu bar, so each keeps its state.
+// never destroyed, by the menu bar, so each keeps its state. The windows share one menu bar,
+// whose hovered entry lives here.
 #include "FrameLogic.h"
 
 #include <array>
@@ -13,6 +14,8 @@ class MainFrame;
 class WindowManager {
 public:
     using Factory = std::function<MainFrame *()>;
+    // The program's one set of main windows (like the application object, one per process);
+    // nothing is handed between modules through it.
     static WindowManager &instance();
 
     void registerWindow(int index, Factory factory);
@@ -29,9 +32,12 @@ public:
     // Forgets every window (tests).
     void reset();
 
+    const MenuBarHover &menuBarHover() const { return hover_; }
+
 private:
     std::array<Factory, kWindowCount> factories_{};
     std::array<MainFrame *, kWindowCount> windows_{};
+    MenuBarHover hover_;
 };
 
 } // namespace kl

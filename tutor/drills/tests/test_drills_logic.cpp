@@ -16,7 +16,7 @@ using namespace kl::drills;
 TEST(FingeringDrill, OpensWithAMarkedAndLowercaseSpokenLetter)
 {
     FingeringDrill d([] { return 0.5; });
-    d.keyDown(65);
+    d.press(0);
     d.open();
     EXPECT_EQ(d.currentLetter(), 0);
     EXPECT_EQ(d.spokenLetter(), QStringLiteral("a"));
@@ -48,7 +48,7 @@ TEST(FingeringDrill, LongRunOfRightKeysNeverMarksTheSameLetterTwice)
     QSet<int> seen;
     for (int i = 0; i < 3000; ++i) {
         const int before = d.currentLetter();
-        ASSERT_TRUE(d.keyDown(65 + before));
+        ASSERT_TRUE(d.press(before));
         ASSERT_NE(d.currentLetter(), before) << "press " << i;
         ASSERT_GE(d.currentLetter(), 0);
         ASSERT_LE(d.currentLetter(), 25);
@@ -62,12 +62,12 @@ TEST(FingeringDrill, WrongKeyKeepsTheMarkButSetsTheSpokenCapital)
 {
     FingeringDrill d([] { return 0.3; });
     d.open();
-    ASSERT_TRUE(d.keyDown(65)); // A -> int(7.8) = 7, H
+    ASSERT_TRUE(d.press(0)); // A -> int(7.8) = 7, H
     ASSERT_EQ(d.currentLetter(), 7);
     d.open();
     EXPECT_EQ(d.spokenLetter(), QStringLiteral("a"));
-    for (int key : {66, 90, 97 /* lower-case code is not a key code */, 32, 16777248 /* Shift */}) {
-        EXPECT_FALSE(d.keyDown(key));
+    for (int letter : {1, 25, int(FingeringDrill::kNotALetter)}) {
+        EXPECT_FALSE(d.press(letter));
         EXPECT_EQ(d.currentLetter(), 0);
         EXPECT_EQ(d.spokenLetter(), QStringLiteral("A"));
     }
@@ -78,8 +78,8 @@ TEST(HandsCycle, FingerFrameFirst600ThenFiveHundredWithRestsOf1400)
 {
     HandsCycle c;
     c.open();
-    ASSERT_TRUE(c.timer1Active());
-    ASSERT_EQ(c.timer1Interval(), 600);
+    ASSERT_TRUE(c.flipClockRunning());
+    ASSERT_EQ(c.flipClockMs(), 600);
     const int letter = 5; // F
     int t = 0, t1Next = 600, t2Next = -1, frame = 0;
     std::vector<std::pair<int, int>> changes; // (time, frame)
@@ -87,14 +87,14 @@ TEST(HandsCycle, FingerFrameFirst600ThenFiveHundredWithRestsOf1400)
         const int next = t2Next >= 0 && (t1Next < 0 || t2Next < t1Next) ? t2Next : t1Next;
         t = next;
         if (t == t1Next) {
-            const int f = c.tick1(letter);
+            const int f = c.flipTick(letter);
             if (f >= 0 && f != frame)
                 changes.emplace_back(t, frame = f);
         } else {
-            c.tick2();
+            c.restTick();
         }
-        t1Next = c.timer1Active() ? (t == t1Next || t1Next < 0 ? t + c.timer1Interval() : t1Next) : -1;
-        t2Next = c.timer2Active() ? (t == t2Next || t2Next < 0 ? t + c.timer2Interval() : t2Next) : -1;
+        t1Next = c.flipClockRunning() ? (t == t1Next || t1Next < 0 ? t + c.flipClockMs() : t1Next) : -1;
+        t2Next = c.restClockRunning() ? (t == t2Next || t2Next < 0 ? t + c.restClockMs() : t2Next) : -1;
     }
     const std::vector<std::pair<int, int>> expected = {{600, 6}, {1200, 0}, {2600, 6}, {3100, 0}, {4500, 6}, {5000, 0}, {6400, 6}, {6900, 0}};
     EXPECT_EQ(changes, expected);
@@ -104,13 +104,13 @@ TEST(HandsCycle, NewLetterShowsFromItsNextFingerFrame)
 {
     HandsCycle c;
     c.open();
-    EXPECT_EQ(c.tick1(0), 1);
-    EXPECT_EQ(c.tick1(0), 0);
-    EXPECT_TRUE(c.timer2Active());
-    EXPECT_FALSE(c.timer1Active());
-    c.tick2();
-    EXPECT_EQ(c.timer1Interval(), 500);
-    EXPECT_EQ(c.tick1(25), 26);
+    EXPECT_EQ(c.flipTick(0), 1);
+    EXPECT_EQ(c.flipTick(0), 0);
+    EXPECT_TRUE(c.restClockRunning());
+    EXPECT_FALSE(c.flipClockRunning());
+    c.restTick();
+    EXPECT_EQ(c.flipClockMs(), 500);
+    EXPECT_EQ(c.flipTick(25), 26);
 }
 
 // ---- keyboard map and pictures ---------------------------------------------------------------

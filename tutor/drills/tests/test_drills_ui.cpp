@@ -139,6 +139,11 @@ TEST_F(DrillUi, FingeringWrongKeyKeepsTheMarkAndSetsTheSpokenCapital)
         QTest::keyClick(&w, k);
         EXPECT_EQ(markedLetter(w), 0);
     }
+    // a lower-case code is no letter key's code, nor is Shift
+    for (int code : {int('a'), int(Qt::Key_Shift)}) {
+        w.windowKeyDown(code);
+        EXPECT_EQ(markedLetter(w), 0) << code;
+    }
     EXPECT_TRUE(g_log.sounds.isEmpty());
     EXPECT_EQ(w.drill().spokenLetter(), QStringLiteral("A"));
     // the repeat after the end of a reading says the capital now
@@ -151,7 +156,7 @@ TEST_F(DrillUi, FingeringWrongKeyKeepsTheMarkAndSetsTheSpokenCapital)
 TEST_F(DrillUi, FingeringHandsShowTheFingerOfTheMarkedLetter)
 {
     FingeringDrillWindow w;
-    EXPECT_EQ(w.handsCycle().timer1Interval(), 600);
+    EXPECT_EQ(w.handsCycle().flipClockMs(), 600);
     w.timer1Tick();
     EXPECT_EQ(w.shownFrame(), 1); // A
     w.timer1Tick();
@@ -159,7 +164,7 @@ TEST_F(DrillUi, FingeringHandsShowTheFingerOfTheMarkedLetter)
     w.windowKeyDown(Qt::Key_A);
     const int letter = w.drill().currentLetter();
     w.timer2Tick();
-    EXPECT_EQ(w.handsCycle().timer1Interval(), 500);
+    EXPECT_EQ(w.handsCycle().flipClockMs(), 500);
     w.timer1Tick();
     EXPECT_EQ(w.shownFrame(), letter + 1);
 }

@@ -1,6 +1,7 @@
 // The history store: what it keeps, a kill while writing, a damaged file, an older file.
 #include "HistoryStore.h"
 #include "HistoryRecorder.h"
+#include "PracticeRecorder.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -274,4 +275,29 @@ TEST(HistoryRecorder, TellsOfAReplacedFile)
     QCoreApplication::processEvents();
     EXPECT_TRUE(told.startsWith(path + QStringLiteral(".damaged-"))) << told.toStdString();
     QFile::remove(told);
+}
+
+// A window's sink queues with the recorder it was given, and drops sessions once that recorder
+// is gone (windows outlive it at shutdown) or when it was given none.
+TEST(HistoryRecorder, SinkRecordsWhileItsRecorderLives)
+{
+    const QString path = freshPath(QStringLiteral("sink.sqlite"));
+    EXPECT_FALSE(sessionSink(nullptr));
+    SessionSink sink;
+    {
+        HistoryRecorder recorder(path, {});
+        sink = sessionSink(&recorder);
+        ASSERT_TRUE(sink);
+        sink(session(0, {}));
+        PracticeRecorder lesson(QStringLiteral("指法练习"));
+        lesson.setSink(sink);
+        lesson.answer(QStringLiteral("字母键位"), QString(), 3, true);
+        lesson.finish();
+        recorder.flush();
+        EXPECT_EQ(recorder.written(), 2);
+    }
+    sink(session(1, {})); // the recorder is gone: nothing happens
+    HistoryStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.sessionCount(), 2);
 }

@@ -18,6 +18,7 @@ namespace kl::audio {
 
 class Engine {
 public:
+    // A singleton because it owns a device: SDL's audio output can be opened once per process.
     static Engine &instance();
 
     // Runs task on the worker; ready is false when no sound output could be opened.

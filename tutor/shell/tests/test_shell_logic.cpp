@@ -8,43 +8,43 @@ using namespace kl;
 
 TEST(FrameTabs, HoverMovesFromEntryToEntryAsTheMouseDoes)
 {
-    hoveredTab = kNoTab;
-    FrameTabs tabs(kArticle);
+    MenuBarHover hover;
+    FrameTabs tabs(kArticle, hover);
     EXPECT_EQ(tabs.picture(kArticle), TabPicture::Own);
 
     tabs.highlightTab(1);
     EXPECT_EQ(tabs.picture(1), TabPicture::Hovered);
-    EXPECT_EQ(hoveredTab, 1);
+    EXPECT_EQ(hover.tab, 1);
 
     // straight onto entry 2: both show hovered until the next move over entry 2
     tabs.highlightTab(2);
     EXPECT_EQ(tabs.picture(1), TabPicture::Hovered);
     EXPECT_EQ(tabs.picture(2), TabPicture::Hovered);
-    EXPECT_EQ(hoveredTab, 2);
+    EXPECT_EQ(hover.tab, 2);
     tabs.highlightTab(2);
     EXPECT_EQ(tabs.picture(1), TabPicture::Normal);
     EXPECT_EQ(tabs.picture(2), TabPicture::Hovered);
 
-    // the own entry never takes the hover picture, and hovering it keeps hoveredTab
+    // the own entry never takes the hover picture, and hovering it keeps the hovered entry
     tabs.highlightTab(kArticle);
     EXPECT_EQ(tabs.picture(kArticle), TabPicture::Own);
-    EXPECT_EQ(hoveredTab, 2);
+    EXPECT_EQ(hover.tab, 2);
 
     tabs.clearFrameHighlights();
-    EXPECT_EQ(hoveredTab, kNoTab);
+    EXPECT_EQ(hover.tab, kNoTab);
     for (int i = 0; i < kWindowCount; ++i)
         EXPECT_EQ(tabs.picture(i), i == kArticle ? TabPicture::Own : TabPicture::Normal) << i;
 }
 
-TEST(FrameTabs, HoveredTabIsSharedBetweenWindows)
+TEST(FrameTabs, HoveredEntryIsSharedBetweenWindowsOfOneMenuBar)
 {
-    hoveredTab = kNoTab;
-    FrameTabs a(kMousePractice), b(kEnglishTest);
+    MenuBarHover hover;
+    FrameTabs a(kMousePractice, hover), b(kEnglishTest, hover);
     a.highlightTab(3);
     // the other window sees entry 3 as the hovered one and leaves it alone
     b.highlightTab(3);
     EXPECT_EQ(b.picture(3), TabPicture::Normal);
-    EXPECT_EQ(hoveredTab, 3);
+    EXPECT_EQ(hover.tab, 3);
 }
 
 TEST(FrameLayout, PanelPlacement)

@@ -250,21 +250,41 @@ TEST_F(ShellUi, SecondCopyShowsItsMessageAndLeavesTheFirstAlone)
 
 TEST_F(ShellUi, HoverAndBodyMovesDriveThePictures)
 {
-    hoveredTab = kNoTab;
-    TestWindow w(kEnglishTest);
-    w.show();
+    WindowManager::instance().showWindow(kEnglishTest);
+    TestWindow &w = *win(kEnglishTest);
     auto *tab1 = w.findChild<QWidget *>("PImage3_1");
     ASSERT_NE(tab1, nullptr);
     ASSERT_TRUE(tab1->hasMouseTracking());
     hover(tab1);
     EXPECT_EQ(w.tabs().picture(1), TabPicture::Hovered);
+    EXPECT_EQ(WindowManager::instance().menuBarHover().tab, 1);
     auto *options = w.findChild<QWidget *>("PLabel2");
     hover(options);
     EXPECT_TRUE(w.findChild<QWidget *>("PImage6_2")->isVisible());
     hover(w.panel());
     EXPECT_EQ(w.tabs().picture(1), TabPicture::Normal);
     EXPECT_FALSE(w.findChild<QWidget *>("PImage6_2")->isVisible());
-    EXPECT_EQ(hoveredTab, kNoTab);
+    EXPECT_EQ(WindowManager::instance().menuBarHover().tab, kNoTab);
+}
+
+TEST_F(ShellUi, WindowsOfTheManagerShareTheHoveredEntry)
+{
+    auto &wm = WindowManager::instance();
+    TestWindow &english = *static_cast<TestWindow *>(wm.window(kEnglishTest));
+    english.highlightTab(1);
+    // a window made afterwards starts with no entry hovered
+    TestWindow &article = *static_cast<TestWindow *>(wm.window(kArticle));
+    EXPECT_EQ(wm.menuBarHover().tab, kNoTab);
+    article.highlightTab(3);
+    EXPECT_EQ(wm.menuBarHover().tab, 3);
+    // entry 3 is the hovered one for the English window too: its picture is left alone
+    english.highlightTab(3);
+    EXPECT_EQ(english.tabs().picture(3), TabPicture::Normal);
+    EXPECT_EQ(english.tabs().picture(1), TabPicture::Normal);
+    // a window made outside the manager keeps its own
+    TestWindow loose(kMousePractice);
+    loose.highlightTab(3);
+    EXPECT_EQ(loose.tabs().picture(3), TabPicture::Hovered);
 }
 
 TEST_F(ShellUi, MenuEntryHighlightGoesWithItsMenu)

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,14 +82,14 @@ void setTextColour(QWidget *w, const QColor &c)
 
 } // namespace
 
-WubiPracticeWindow::WubiPracticeWindow(QWidget *parent)
+WubiPracticeWindow::WubiPracticeWindow(progress::HistoryRecorder *history, QWidget *parent)
     : MainFrame(kWubiPractice, Body::Panel, QStringLiteral("\\03.htm"), QStringLiteral("Picture12"), parent)
 {
     player_ = createSoundPlayer();
     engine_ = std::make_unique<LessonEngine>(settings(), static_cast<LessonEnvironment &>(*this),
                                              clockRandom(SteadyClock::instance()));
     buildControls();
-    buildHistoryControls();
+    buildHistoryControls(history);
 
     // Opening the window: pictures and layout list of the edition, then the saved group.
     combo1_ = buildLayoutList();
@@ -494,12 +495,13 @@ void WubiPracticeWindow::focusAnswerBox()
 
 namespace kl {
 
-void WubiPracticeWindow::buildHistoryControls()
+void WubiPracticeWindow::buildHistoryControls(progress::HistoryRecorder *history)
 {
     history_ = std::make_unique<progress::PracticeRecorder>(QStringLiteral("五笔练习"));
-    engine_->setMistakeSource([](int count) {
+    history_->setSink(progress::sessionSink(history));
+    engine_->setMistakeSource([recorder = QPointer<progress::HistoryRecorder>(history)](int count) {
         QString path = progress::HistoryStore::defaultPath();
-        if (progress::HistoryRecorder *r = progress::HistoryRecorder::instance()) {
+        if (progress::HistoryRecorder *r = recorder.data()) {
             r->flush(); // the answers of the strip just typed count too
             path = r->path();
         }

@@ -18,6 +18,10 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 
+namespace kl::progress {
+class HistoryRecorder;
+}
+
 namespace kl {
 
 class SoundPlayer;
@@ -26,7 +30,9 @@ class SoundPlayer;
 class WubiPracticeWindow : public MainFrame, private lessons::LessonEnvironment {
     Q_OBJECT
 public:
-    explicit WubiPracticeWindow(QWidget *parent = nullptr);
+    // history: where finished lessons are recorded and the mistake drill reads (none: the user
+    // folder's file is only read).
+    explicit WubiPracticeWindow(progress::HistoryRecorder *history = nullptr, QWidget *parent = nullptr);
     ~WubiPracticeWindow() override;
 
     lessons::LessonEngine &engine() { return *engine_; }
@@ -52,7 +58,7 @@ private:
     void stripFinished() override;
 
     // The learner's history and the mistake drill.
-    void buildHistoryControls();
+    void buildHistoryControls(progress::HistoryRecorder *history);
     QString lessonName() const;
     void startMistakeDrill();
     void hideEvent(QHideEvent *e) override;
