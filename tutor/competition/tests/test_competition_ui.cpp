@@ -262,8 +262,7 @@ TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
     QPointer<MainFrame> download = wm.window(kDownload);
     wm.showWindow(kMousePractice);
 #ifdef KL_HAVE_RADICAL_HINT
-    QWidget hintSource;
-    auto *radicalhint = new RadicalHintWindow(&hintSource);
+    auto *radicalhint = new RadicalHintWindow(nullptr);
     radicalhint->show();
 #endif
 
