@@ -12,9 +12,7 @@
 #include "SettingsStore.h"
 #include "SharedState.h"
 #include "WubiPictures.h"
-#ifdef KL_HAVE_FORM9
 #include "RadicalHintWindow.h"
-#endif
 
 #include <QCheckBox>
 #include <QFrame>
@@ -49,10 +47,8 @@ ArticleHints::ArticleHints(ArticleWindow &window, const std::array<QLabel *, Art
 
 ArticleHints::~ArticleHints()
 {
-#ifdef KL_HAVE_FORM9
     // the keyboard window reads this window's labels: it goes with it
     delete RadicalHintWindow::loaded();
-#endif
 }
 
 void ArticleHints::build()
@@ -372,17 +368,13 @@ void ArticleHints::setMarkers(const QString &hintText)
             continue;
         QLabel *l = label1_[static_cast<size_t>(i)];
         l->setText(l->text() + m.marks[static_cast<size_t>(i)]);
-#ifdef KL_HAVE_FORM9
         RadicalHintWindow::instance(&w_)->enableMarkTimer(i);
-#endif
     }
 }
 
 void ArticleHints::showRadicalHints()
 {
-#ifdef KL_HAVE_FORM9
     RadicalHintWindow::instance(&w_)->showAndActivate();
-#endif
 }
 
 void ArticleHints::f2()

@@ -10,10 +10,8 @@
 #include "TestSummaryDialog.h"
 #include "SettingsStore.h"
 #include "SharedState.h"
-#ifdef KL_HAVE_WUBI_IME
 #include "WubiInput.h"
 #include "WubiStatusMark.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -317,7 +315,6 @@ void ArticleWindow::buildPanel()
         refresh();
         hints_->keyUp(e);
     });
-#ifdef KL_HAVE_WUBI_IME
     attachWubiInput(text3_);
     // Which input the box gets, at its top right corner.
     auto *mark = new WubiStatusMark(p);
@@ -329,7 +326,6 @@ void ArticleWindow::buildPanel()
         if (competitionMode)
             testFigures[6] = session_->clock.keyCount;
     });
-#endif
 
     // Competition banner.
     banner_ = new QWidget(p);

@@ -1,9 +1,7 @@
 #include "Competition.h"
 
 #include "MenuHost.h"
-#ifdef KL_HAVE_ARTICLE_WINDOW
 #include "ArticleWindow.h"
-#endif
 #include "CompetitionSettingsWindow.h"
 #include "RecordsWindow.h"
 
@@ -34,13 +32,11 @@ void installCompetitionMenu()
 
 void installCompetition()
 {
-#ifdef KL_HAVE_ARTICLE_WINDOW
     // The end of each competition test in the article window shows the records modally.
     ArticleWindow::setCompetitionRecordsHandler(
         [](QWidget *parent, const std::array<QString, 7> &figures, const QString &summary) {
             showCompetitionResult(parent, CompetitionResult{figures, summary});
         });
-#endif
     // The menu host is made by startTutor(); its menus are filled once the event loop runs,
     // before the user can open them.
     QTimer::singleShot(0, [] { installCompetitionMenu(); });

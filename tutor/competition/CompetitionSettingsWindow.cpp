@@ -1,8 +1,6 @@
 #include "CompetitionSettingsWindow.h"
 
-#ifdef KL_HAVE_ARTICLE_WINDOW
 #include "ArticleLibrary.h"
-#endif
 #include "Fonts.h"
 #include "FrameLogic.h"
 #include "KeyboardLayouts.h"
@@ -221,7 +219,6 @@ void CompetitionSettingsWindow::startTest()
         showMessage(kSettingsTitle, *msg, MessageIcon::Information, this);
         return;
     }
-#ifdef KL_HAVE_ARTICLE_WINDOW
     {
         articles::ArticleLibrary library(programFile(QStringLiteral("\\textstr.dll")));
         const qint64 capacity = articles::competitionCapacity(library, check1_->isChecked());
@@ -230,7 +227,6 @@ void CompetitionSettingsWindow::startTest()
             return;
         }
     }
-#endif
     // The article window needs a whole number for the code: an empty box (or one left with a
     // number too long to read) gets a fresh code, shown and stored like a drawn one.
     if (!usableTextCode(text1_->text()))

@@ -2,9 +2,7 @@
 #include "TestRecords.h"
 #include "TestSupport.h"
 
-#ifdef KL_HAVE_RTF_READER
 #include "ArticleLibrary.h"
-#endif
 
 #include <QDir>
 #include <QFile>
@@ -442,13 +440,11 @@ TEST(RecordExport, RichTextHeaderAndParagraphs)
     EXPECT_EQ(rtf.count("\\par\r\n"), 4);              // header and three rows
     EXPECT_TRUE(rtf.contains("\\'b6\\'a8\\'ca\\'b1")); // 定时
     EXPECT_TRUE(rtf.trimmed().endsWith('}'));
-#ifdef KL_HAVE_RTF_READER
     // Read back by the tutor's own rich-text reader, the export gives the text again (with its
     // line breaks as the article window takes them: one "\n" each).
     EXPECT_EQ(kl::articles::documentText(rtf).trimmed(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
     const QString odd = QStringLiteral("a{b}\\c 😀\r\n");
     EXPECT_EQ(kl::articles::documentText(exportRtf(odd)).trimmed(), odd.trimmed());
-#endif
 }
 
 // ---- plot ----
