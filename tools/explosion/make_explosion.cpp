@@ -57,30 +57,34 @@ QColor fire(double heat, double alpha)
     return QColor(r, g, b, static_cast<int>(255 * clamp01(alpha)));
 }
 
-void drawFrame(QPainter &p, int f, const std::vector<Spark> &sparks, const std::vector<Puff> &puffs,
-               const std::vector<Puff> &blobs)
+constexpr QPointF kCentre(kW / 2.0, kH / 2.0 + 2);
+
+// Smoke: grey puffs that appear once the fire cools, rise and thin out.
+void drawSmoke(QPainter &p, int f, const std::vector<Puff> &puffs)
 {
-    const QPointF c(kW / 2.0, kH / 2.0 + 2);
-
-    // Smoke: grey puffs that appear once the fire cools, rise and thin out.
-    if (f >= 4) {
-        const double s = (f - 4) / double(kFrames - 5);
-        for (const Puff &pf : puffs) {
-            const double d = pf.dist * (0.6 + 0.7 * s);
-            const QPointF at(c.x() + d * std::cos(pf.angle), c.y() + d * std::sin(pf.angle) - pf.rise * s * 10);
-            const double r = pf.size * (0.7 + 0.9 * s);
-            const int a = static_cast<int>(190 * (1 - s) * (1 - s) * std::min(1.0, s * 4 + 0.3));
-            QRadialGradient g(at, r);
-            g.setColorAt(0, QColor(120, 110, 105, a));
-            g.setColorAt(0.6, QColor(90, 85, 85, a * 2 / 3));
-            g.setColorAt(1, QColor(70, 70, 70, 0));
-            p.setPen(Qt::NoPen);
-            p.setBrush(g);
-            p.drawEllipse(at, r, r);
-        }
+    const QPointF c = kCentre;
+    if (f < 4)
+        return;
+    const double s = (f - 4) / double(kFrames - 5);
+    for (const Puff &pf : puffs) {
+        const double d = pf.dist * (0.6 + 0.7 * s);
+        const QPointF at(c.x() + d * std::cos(pf.angle), c.y() + d * std::sin(pf.angle) - pf.rise * s * 10);
+        const double r = pf.size * (0.7 + 0.9 * s);
+        const int a = static_cast<int>(190 * (1 - s) * (1 - s) * std::min(1.0, s * 4 + 0.3));
+        QRadialGradient g(at, r);
+        g.setColorAt(0, QColor(120, 110, 105, a));
+        g.setColorAt(0.6, QColor(90, 85, 85, a * 2 / 3));
+        g.setColorAt(1, QColor(70, 70, 70, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(at, r, r);
     }
+}
 
-    // Fireball: a cluster of blobs that swell fast, drift apart, cool and thin out.
+// Fireball: a cluster of blobs that swell fast, drift apart, cool and thin out.
+void drawFireball(QPainter &p, int f, const std::vector<Puff> &blobs)
+{
+    const QPointF c = kCentre;
     double heat;
     double alpha;
     double grow;
@@ -94,34 +98,41 @@ void drawFrame(QPainter &p, int f, const std::vector<Spark> &sparks, const std::
         heat = 0.85 - 0.85 * s;
         alpha = 1.0 - s * s * s;
     }
-    if (alpha > 0.02) {
-        for (size_t i = 0; i < blobs.size(); ++i) {
-            const Puff &b = blobs[i];
-            const double spread = f < 4 ? 0.3 + 0.2 * f : 1.0 + 0.08 * (f - 4);
-            const QPointF at(c.x() + b.dist * spread * std::cos(b.angle), c.y() + b.dist * spread * std::sin(b.angle) - b.rise * std::max(0, f - 4));
-            const double r = b.size * grow * (f < 4 ? 1.0 : 1.0 - 0.35 * (f - 4) / double(kFrames - 5));
-            const double h = heat - 0.12 * (b.dist / 12.0);
-            QRadialGradient g(at, r);
-            g.setColorAt(0, fire(h + 0.2, alpha));
-            g.setColorAt(0.55, fire(h, alpha * 0.95));
-            g.setColorAt(0.85, fire(h - 0.35, alpha * 0.6));
-            g.setColorAt(1, fire(h - 0.5, 0));
-            p.setPen(Qt::NoPen);
-            p.setBrush(g);
-            p.drawEllipse(at, r, r);
-        }
+    if (alpha <= 0.02)
+        return;
+    for (size_t i = 0; i < blobs.size(); ++i) {
+        const Puff &b = blobs[i];
+        const double spread = f < 4 ? 0.3 + 0.2 * f : 1.0 + 0.08 * (f - 4);
+        const QPointF at(c.x() + b.dist * spread * std::cos(b.angle), c.y() + b.dist * spread * std::sin(b.angle) - b.rise * std::max(0, f - 4));
+        const double r = b.size * grow * (f < 4 ? 1.0 : 1.0 - 0.35 * (f - 4) / double(kFrames - 5));
+        const double h = heat - 0.12 * (b.dist / 12.0);
+        QRadialGradient g(at, r);
+        g.setColorAt(0, fire(h + 0.2, alpha));
+        g.setColorAt(0.55, fire(h, alpha * 0.95));
+        g.setColorAt(0.85, fire(h - 0.35, alpha * 0.6));
+        g.setColorAt(1, fire(h - 0.5, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(at, r, r);
     }
+}
 
-    // Ring of the shock wave in the first frames.
-    if (f >= 1 && f <= 6) {
-        const double s = (f - 1) / 5.0;
-        const double r = 10 + 22 * s;
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(255, 240, 200, static_cast<int>(200 * (1 - s))), 3 * (1 - s) + 0.5));
-        p.drawEllipse(c, r, r * 0.95);
-    }
+// Ring of the shock wave in the first frames.
+void drawShockRing(QPainter &p, int f)
+{
+    if (f < 1 || f > 6)
+        return;
+    const double s = (f - 1) / 5.0;
+    const double r = 10 + 22 * s;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 240, 200, static_cast<int>(200 * (1 - s))), 3 * (1 - s) + 0.5));
+    p.drawEllipse(kCentre, r, r * 0.95);
+}
 
-    // Sparks: streaks along curved paths, cooling and fading.
+// Sparks: streaks along curved paths, cooling and fading.
+void drawSparks(QPainter &p, int f, const std::vector<Spark> &sparks)
+{
+    const QPointF c = kCentre;
     for (const Spark &sp : sparks) {
         if (f > sp.life)
             continue;
@@ -140,17 +151,31 @@ void drawFrame(QPainter &p, int f, const std::vector<Spark> &sparks, const std::
         p.setBrush(fire(1.0, 0.9 * (1.0 - life)));
         p.drawEllipse(head, sp.size * 0.5, sp.size * 0.5);
     }
+}
 
-    // White flash at the very start.
-    if (f < 3) {
-        const double r = 8 + f * 9;
-        QRadialGradient g(c, r);
-        g.setColorAt(0, QColor(255, 255, 255, 255 - f * 60));
-        g.setColorAt(1, QColor(255, 255, 220, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawEllipse(c, r, r);
-    }
+// White flash at the very start.
+void drawFlash(QPainter &p, int f)
+{
+    if (f >= 3)
+        return;
+    const double r = 8 + f * 9;
+    QRadialGradient g(kCentre, r);
+    g.setColorAt(0, QColor(255, 255, 255, 255 - f * 60));
+    g.setColorAt(1, QColor(255, 255, 220, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(kCentre, r, r);
+}
+
+// One frame, back to front: the smoke behind the fire, the sparks and the flash over it.
+void drawFrame(QPainter &p, int f, const std::vector<Spark> &sparks, const std::vector<Puff> &puffs,
+               const std::vector<Puff> &blobs)
+{
+    drawSmoke(p, f, puffs);
+    drawFireball(p, f, blobs);
+    drawShockRing(p, f);
+    drawSparks(p, f, sparks);
+    drawFlash(p, f);
 }
 
 } // namespace

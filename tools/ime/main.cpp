@@ -172,32 +172,32 @@ struct Ranked {
     bool outside = false;
 };
 
-bool write(const QString &path, int edition, std::vector<Row> rows, const kl::wubi::CodeTables &tables,
-           const QHash<QString, double> &frequency)
-{
-    const QString &charTable = tables.charCodes;
-    // Every hanzi of the tutor's table can be typed by the code it teaches, even where the source
-    // table lacks that row.
-    QHash<QString, QString> taught;
+// The codes the tutor teaches, hanzi and words, each to be typed by it: a row the source table
+// lacks is added after its own rows.
+class TaughtCodes {
+public:
+    explicit TaughtCodes(std::vector<Row> &rows) : rows_(rows)
     {
-        QHash<QString, bool> present;
-        for (const Row &r : rows)
-            present.insert(r.code + QLatin1Char(' ') + r.text, true);
-        int added = 0;
+        for (const Row &r : rows_)
+            present_.insert(r.code + QLatin1Char(' ') + r.text, true);
+    }
+
+    // Every hanzi of the tutor's table, by the code it teaches.
+    void addHanzi(const QString &charTable)
+    {
         for (qsizetype i = 0; i < charTable.size(); ++i) {
             const QChar h = charTable.at(i);
-            if (h.unicode() < 0x2E80 || h.isSurrogate() || taught.contains(QString(h)))
+            if (h.unicode() < 0x2E80 || h.isSurrogate() || taught_.contains(QString(h)))
                 continue;
             const QString code = kl::wubi::taughtCode(charTable, h);
-            if (!goodCode(code))
-                continue;
-            taught.insert(QString(h), code);
-            if (!present.contains(code + QLatin1Char(' ') + h)) {
-                rows.push_back({code, QString(h), 0, int(rows.size()) + 1000000});
-                ++added;
-            }
+            if (goodCode(code))
+                add(QString(h), code);
         }
-        // So can every word of the tutor's word tables, by the four letters its hints show.
+    }
+
+    // Every word of the tutor's word tables, by the four letters its hints show.
+    void addWords(int edition, const kl::wubi::CodeTables &tables)
+    {
         const auto layout = kl::wubi::wordSectionLayout(edition == 98 ? kl::wubi::Edition::Wubi98
                                                                       : kl::wubi::Edition::Wubi86);
         const QString *sections[3] = {&tables.fourWords, &tables.threeWords, &tables.twoWords};
@@ -206,19 +206,36 @@ bool write(const QString &path, int edition, std::vector<Row> rows, const kl::wu
             const int n = layout[s].wordLength, stride = layout[s].stride;
             for (qsizetype at = 0; at + stride <= text.size(); at += stride) {
                 const QString word = text.mid(at, n), code = text.mid(at + n, 4);
-                if (word.trimmed().size() != n || !goodCode(code) || taught.contains(word))
+                if (word.trimmed().size() != n || !goodCode(code) || taught_.contains(word))
                     continue;
-                taught.insert(word, code);
-                if (!present.contains(code + QLatin1Char(' ') + word)) {
-                    rows.push_back({code, word, 0, int(rows.size()) + 1000000});
-                    ++added;
-                }
+                add(word, code);
             }
         }
-        if (added)
-            std::printf("wbimegen: %d: %d taught codes missing from the source table added\n", edition, added);
     }
 
+    const QHash<QString, QString> &codes() const { return taught_; }
+    int added() const { return added_; }
+
+private:
+    void add(const QString &text, const QString &code)
+    {
+        taught_.insert(text, code);
+        if (!present_.contains(code + QLatin1Char(' ') + text)) {
+            rows_.push_back({code, text, 0, int(rows_.size()) + 1000000});
+            ++added_;
+        }
+    }
+
+    std::vector<Row> &rows_;
+    QHash<QString, bool> present_;
+    QHash<QString, QString> taught_;
+    int added_ = 0;
+};
+
+// The rows in candidate order (see Ranked).
+std::vector<Ranked> rankRows(const std::vector<Row> &rows, const QHash<QString, QString> &taught,
+                             const QHash<QString, double> &frequency)
+{
     const QHash<QString, QString> full = fullCodes(rows);
     std::vector<Ranked> ranked;
     ranked.reserve(rows.size());
@@ -251,7 +268,19 @@ bool write(const QString &path, int edition, std::vector<Row> rows, const kl::wu
             return a.row.weight > b.row.weight;
         return a.row.line < b.row.line;
     });
+    return ranked;
+}
 
+bool write(const QString &path, int edition, std::vector<Row> rows, const kl::wubi::CodeTables &tables,
+           const QHash<QString, double> &frequency)
+{
+    TaughtCodes taught(rows);
+    taught.addHanzi(tables.charCodes);
+    taught.addWords(edition, tables);
+    if (taught.added())
+        std::printf("wbimegen: %d: %d taught codes missing from the source table added\n", edition, taught.added());
+
+    const std::vector<Ranked> ranked = rankRows(rows, taught.codes(), frequency);
     std::vector<SourceEntry> entries;
     entries.reserve(ranked.size());
     for (const Ranked &x : ranked) {

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,27 +85,124 @@ int parsePitch(const std::string &tok, const std::string &where)
     return midi;
 }
 
+// A comment starts at a '#' that begins a word ("D#5" is a note); a title keeps its '#'.
+void stripComment(std::string &line)
+{
+    if (line.rfind("title", 0) == 0)
+        return;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            line.erase(i);
+            return;
+        }
+}
+
+// The rest of a "voice" line: its name, programs and velocity.
+VoiceList readVoiceHeader(std::istringstream &ls, const std::string &where)
+{
+    VoiceList v;
+    ls >> v.name;
+    std::string key;
+    while (ls >> key) {
+        if (key == "program") {
+            int prog;
+            while (ls >> prog)
+                v.programs.push_back(prog);
+            ls.clear();
+        } else if (key == "velocity") {
+            ls >> v.velocity;
+        } else {
+            fail(where, "unknown voice key '" + key + "'");
+        }
+    }
+    if (v.programs.empty())
+        v.programs.push_back(0);
+    return v;
+}
+
+// Reads the note lines of one voice, carrying the last duration and the start of the open bar
+// from line to line.
+class NoteReader {
+public:
+    explicit NoteReader(VoiceList &voice) : v_(voice) {}
+
+    void readLine(std::istringstream &ls, int barUnits, const std::string &where)
+    {
+        std::string tok;
+        while (ls >> tok) {
+            if (tok == "|")
+                closeBar(barUnits, where);
+            else
+                addEvent(tok, where);
+        }
+    }
+
+private:
+    void closeBar(int barUnits, const std::string &where)
+    {
+        if (v_.totalUnits - barStart_ != barUnits)
+            fail(where, "bar " + std::to_string(v_.totalUnits / barUnits + 1) + " of voice " + v_.name + " has "
+                            + std::to_string(v_.totalUnits - barStart_) + " units");
+        barStart_ = v_.totalUnits;
+    }
+
+    // "E5:2", "E5" (the duration carries over), "r:4" (a rest), "C3+E3+G3:8" (a chord).
+    void addEvent(const std::string &tok, const std::string &where)
+    {
+        std::string notes = tok;
+        if (auto colon = tok.find(':'); colon != std::string::npos) {
+            notes = tok.substr(0, colon);
+            try {
+                lastDur_ = std::stoi(tok.substr(colon + 1));
+            } catch (...) {
+                fail(where, "bad duration in '" + tok + "'");
+            }
+        }
+        if (lastDur_ <= 0)
+            fail(where, "no duration for '" + tok + "'");
+        Event e{v_.totalUnits, lastDur_, {}};
+        if (notes != "r") {
+            std::istringstream ns(notes);
+            std::string one;
+            while (std::getline(ns, one, '+'))
+                e.notes.push_back(parsePitch(one, where));
+        }
+        v_.events.push_back(e);
+        v_.totalUnits += lastDur_;
+    }
+
+    VoiceList &v_;
+    int lastDur_ = 0;
+    int barStart_ = 0;
+};
+
+// Every voice as long as the first, and ending on a bar line.
+void checkVoicesAgree(const Piece &p, const fs::path &path)
+{
+    if (p.file.empty() || p.voices.empty())
+        fail(path.string(), "needs a file name and at least one voice");
+    for (const VoiceList &v : p.voices) {
+        if (v.totalUnits != p.voices[0].totalUnits)
+            fail(path.string(), "voice " + v.name + " is " + std::to_string(v.totalUnits) + " units long, voice "
+                                    + p.voices[0].name + " " + std::to_string(p.voices[0].totalUnits));
+        if (v.totalUnits % p.bar != 0)
+            fail(path.string(), "voice " + v.name + " ends inside a bar");
+    }
+}
+
 Piece readPiece(const fs::path &path)
 {
     std::ifstream in(path);
     if (!in)
         fail(path.string(), "cannot read");
     Piece p;
+    std::optional<NoteReader> notes; // of the voice being read
     std::string line;
     int lineNo = 0;
-    int lastDur = 0;
-    int barStart = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         const std::string where = path.filename().string() + ":" + std::to_string(lineNo);
-        // A comment starts at a '#' that begins a word ("D#5" is a note).
-        if (line.rfind("title", 0) != 0) {
-            for (size_t i = 0; i < line.size(); ++i)
-                if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
-                    line.erase(i);
-                    break;
-                }
-        }
+        stripComment(line);
         std::istringstream ls(line);
         std::string word;
         if (!(ls >> word))
@@ -123,73 +221,19 @@ Piece readPiece(const fs::path &path)
         } else if (word == "repeat") {
             ls >> p.repeat;
         } else if (word == "voice") {
-            VoiceList v;
-            ls >> v.name;
-            std::string key;
-            while (ls >> key) {
-                if (key == "program") {
-                    int prog;
-                    while (ls >> prog)
-                        v.programs.push_back(prog);
-                    ls.clear();
-                } else if (key == "velocity") {
-                    ls >> v.velocity;
-                } else {
-                    fail(where, "unknown voice key '" + key + "'");
-                }
-            }
-            if (v.programs.empty())
-                v.programs.push_back(0);
-            p.voices.push_back(v);
-            lastDur = 0;
-            barStart = 0;
+            notes.reset();
+            p.voices.push_back(readVoiceHeader(ls, where));
         } else {
             if (p.voices.empty())
                 fail(where, "notes before the first voice");
-            VoiceList &v = p.voices.back();
+            if (!notes)
+                notes.emplace(p.voices.back());
             ls.clear();
             ls.seekg(0);
-            std::string tok;
-            while (ls >> tok) {
-                if (tok == "|") {
-                    if (v.totalUnits - barStart != p.bar)
-                        fail(where, "bar " + std::to_string(v.totalUnits / p.bar + 1) + " of voice " + v.name + " has "
-                                        + std::to_string(v.totalUnits - barStart) + " units");
-                    barStart = v.totalUnits;
-                    continue;
-                }
-                std::string notes = tok;
-                if (auto colon = tok.find(':'); colon != std::string::npos) {
-                    notes = tok.substr(0, colon);
-                    try {
-                        lastDur = std::stoi(tok.substr(colon + 1));
-                    } catch (...) {
-                        fail(where, "bad duration in '" + tok + "'");
-                    }
-                }
-                if (lastDur <= 0)
-                    fail(where, "no duration for '" + tok + "'");
-                Event e{v.totalUnits, lastDur, {}};
-                if (notes != "r") {
-                    std::istringstream ns(notes);
-                    std::string one;
-                    while (std::getline(ns, one, '+'))
-                        e.notes.push_back(parsePitch(one, where));
-                }
-                v.events.push_back(e);
-                v.totalUnits += lastDur;
-            }
+            notes->readLine(ls, p.bar, where);
         }
     }
-    if (p.file.empty() || p.voices.empty())
-        fail(path.string(), "needs a file name and at least one voice");
-    for (const VoiceList &v : p.voices) {
-        if (v.totalUnits != p.voices[0].totalUnits)
-            fail(path.string(), "voice " + v.name + " is " + std::to_string(v.totalUnits) + " units long, voice "
-                                    + p.voices[0].name + " " + std::to_string(p.voices[0].totalUnits));
-        if (v.totalUnits % p.bar != 0)
-            fail(path.string(), "voice " + v.name + " ends inside a bar");
-    }
+    checkVoicesAgree(p, path);
     return p;
 }
 

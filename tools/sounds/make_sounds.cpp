@@ -112,10 +112,11 @@ struct Sound {
     std::function<void(Samples &)> make;
 };
 
-const std::vector<Sound> &sounds()
+// The article window's judging of each character.
+std::vector<Sound> articleSounds()
 {
-    static const std::vector<Sound> list = {
-        // Article window, character typed right: a light, bright tick.
+    return {
+        // Character typed right: a light, bright tick.
         {"wbcsright.WAV",
          [](Samples &s) {
              addTone(s, 0, 0.09, midiHz(88), midiHz(88), 1.0, 0.002, 0.025, {1.0, 0.3, 0.1});
@@ -124,6 +125,13 @@ const std::vector<Sound> &sounds()
         // Character typed wrong: a low, dull thud with a falling pitch.
         {"wbcswrong.WAV",
          [](Samples &s) { addTone(s, 0, 0.2, midiHz(50), midiHz(45), 1.0, 0.004, 0.06, {1.0, 0.5, 0.35, 0.2}); }},
+    };
+}
+
+// Tabs, buttons and answers of the practice window.
+std::vector<Sound> practiceSounds()
+{
+    return {
         // Pointer over a lesson tab: a soft short blip.
         {"label1.wav",
          [](Samples &s) { addTone(s, 0, 0.07, midiHz(81), midiHz(84), 1.0, 0.004, 0.02, {1.0, 0.15}); }},
@@ -155,7 +163,13 @@ const std::vector<Sound> &sounds()
              addTone(s, 0, 0.12, midiHz(67), midiHz(64), 1.0, 0.001, 0.025, {1.0, 0.0, 0.4, 0.0, 0.2});
              addNoise(s, 0, 0.03, 3000, 1500, 0.3, 0.001, 0.006, 23);
          }},
-        // Four explosions of the article window, each of its own size and colour.
+    };
+}
+
+// The four explosions of the article window, each of its own size and colour.
+std::vector<Sound> explosionSounds()
+{
+    return {
         {"bao1.wav",
          [](Samples &s) {
              addNoise(s, 0, 0.45, 2500, 300, 1.0, 0.002, 0.12, 101);
@@ -177,6 +191,13 @@ const std::vector<Sound> &sounds()
              addTone(s, 0, 0.8, 55, 30, 0.7, 0.01, 0.3);
              addNoise(s, 0.15, 0.4, 2500, 600, 0.4, 0.002, 0.08, 405);
          }},
+    };
+}
+
+// The fingering window and the English test.
+std::vector<Sound> drillSounds()
+{
+    return {
         // Fingering window, key right: a clear bell.
         {"zflxright.WAV",
          [](Samples &s) {
@@ -192,6 +213,18 @@ const std::vector<Sound> &sounds()
         {"zfcswrong.WAV",
          [](Samples &s) { addTone(s, 0, 0.18, midiHz(47), midiHz(46), 1.0, 0.003, 0.07, {1.0, 0.7, 0.5, 0.4, 0.3, 0.2}); }},
     };
+}
+
+const std::vector<Sound> &sounds()
+{
+    static const std::vector<Sound> list = [] {
+        std::vector<Sound> all;
+        for (auto group : {articleSounds, practiceSounds, explosionSounds, drillSounds}) {
+            const std::vector<Sound> part = group();
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    }();
     return list;
 }
 

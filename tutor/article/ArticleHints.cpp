@@ -11,9 +11,7 @@
 #include "ReadOut.h"
 #include "SettingsStore.h"
 #include "WubiPictures.h"
-#ifdef KL_HAVE_FORM9
 #include "RadicalHintWindow.h"
-#endif
 
 #include <QCheckBox>
 #include <QFrame>
@@ -48,10 +46,8 @@ ArticleHints::ArticleHints(ArticleWindow &window, const std::array<QLabel *, Art
 
 ArticleHints::~ArticleHints()
 {
-#ifdef KL_HAVE_FORM9
     // the keyboard window takes its hand-over from here: it goes with it
     delete RadicalHintWindow::loaded();
-#endif
 }
 
 void ArticleHints::build()
@@ -384,17 +380,13 @@ void ArticleHints::setMarkers(const QString &hintText)
             continue;
         QLabel *l = label1_[static_cast<size_t>(i)];
         l->setText(l->text() + m.marks[static_cast<size_t>(i)]);
-#ifdef KL_HAVE_FORM9
         RadicalHintWindow::instance(this)->enableMarkTimer(i);
-#endif
     }
 }
 
 void ArticleHints::showRadicalHints()
 {
-#ifdef KL_HAVE_FORM9
     RadicalHintWindow::instance(this)->showAndActivate();
-#endif
 }
 
 QString ArticleHints::radicalHintText() const

@@ -28,10 +28,8 @@
 #include "Paths.h"
 #include "TestSummaryDialog.h"
 #include "SettingsStore.h"
-#ifdef KL_HAVE_WUBI_IME
 #include "WubiInput.h"
 #include "WubiStatusMark.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -342,7 +340,6 @@ void ArticleWindow::buildInputBox()
     connect(text3_, &ArticleInputBox::pasteKeyPressed, this, &ArticleWindow::onPasteKey);
     connect(text3_, &QPlainTextEdit::textChanged, this, &ArticleWindow::onInputChanged);
     connect(text3_, &ArticleInputBox::keyWentUp, this, &ArticleWindow::onInputKeyUp);
-#ifdef KL_HAVE_WUBI_IME
     attachWubiInput(text3_);
     // Which input the box gets, at its top right corner.
     auto *mark = new WubiStatusMark(p);
@@ -350,7 +347,6 @@ void ArticleWindow::buildInputBox()
     mark->raise();
     // Keys the input method takes are keystrokes of the test as well (码长, 击键).
     setWubiKeyListener(text3_, [this](QKeyEvent *) { session_->keyDown(false); });
-#endif
 }
 
 void ArticleWindow::buildBanner()

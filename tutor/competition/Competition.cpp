@@ -7,9 +7,7 @@
 #include "SettingsStore.h"
 #include "TestClock.h"
 #include "WindowManager.h"
-#ifdef KL_HAVE_RADICAL_HINT
 #include "RadicalHintWindow.h"
-#endif
 
 #include <QAction>
 #include <QApplication>
@@ -74,11 +72,9 @@ void Competition::startRun()
     closeRecordsWindow();
     for (int i : {kMousePractice, kWubiPractice, kFingeringDrill, kEnglishTest})
         wm.discardWindow(i);
-#ifdef KL_HAVE_RADICAL_HINT
     // The radical hint window is only hidden.
     if (RadicalHintWindow *hint = RadicalHintWindow::loaded())
         hint->hide();
-#endif
 
     run_.start();
     wm.showWindow(kArticle);

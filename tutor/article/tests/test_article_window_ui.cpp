@@ -301,7 +301,6 @@ TEST_F(ArticleWindowUi, WubiComesBackWhenTheTargetBoxLosesTheFocus)
     }
 }
 
-#ifdef KL_HAVE_WUBI_IME
 // Back from another window that chose English, the page types in the edition the settings name;
 // the status mark says so and toggles on a click.
 TEST_F(ArticleWindowUi, WindowShownAgainTypesWubiAndTheMarkTellsIt)
@@ -326,7 +325,6 @@ TEST_F(ArticleWindowUi, WindowShownAgainTypesWubiAndTheMarkTellsIt)
     EXPECT_EQ(KeyboardLayouts::instance().activeLayout(), kWubi98Layout);
     EXPECT_EQ(mark->text(), QStringLiteral("中98"));
 }
-#endif
 
 TEST_F(ArticleWindowUi, SummaryWindowGrowsToHoldEveryLine)
 {

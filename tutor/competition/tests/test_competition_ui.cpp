@@ -8,9 +8,7 @@
 #include "Messages.h"
 #include "RecordsWindow.h"
 #include "SettingsStore.h"
-#ifdef KL_HAVE_RADICAL_HINT
 #include "RadicalHintWindow.h"
-#endif
 #include "Shell.h"
 #include "TestSupport.h"
 #include "WindowManager.h"
@@ -261,10 +259,8 @@ TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
     QPointer<MainFrame> mousePractice = wm.window(kMousePractice);
     QPointer<MainFrame> download = wm.window(kDownload);
     wm.showWindow(kMousePractice);
-#ifdef KL_HAVE_RADICAL_HINT
     auto *radicalhint = new RadicalHintWindow(nullptr);
     radicalhint->show();
-#endif
 
     // Fifty articles of 500 characters: a text of 50 × 501 − 1 characters from any code.
     const QString prog = kltest::runFolder() + "/prog";
@@ -300,10 +296,8 @@ TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
     EXPECT_EQ(unloads[kMousePractice], 1);
     EXPECT_FALSE(download.isNull()); // the download page is left alone
     EXPECT_EQ(unloads[kDownload], 0);
-#ifdef KL_HAVE_RADICAL_HINT
     EXPECT_FALSE(radicalhint->isVisible());
     delete radicalhint;
-#endif
     EXPECT_EQ(CompetitionSettingsWindow::current(), nullptr);
     auto *articleWindow = static_cast<FakeWindow *>(wm.existingWindow(kArticle));
     ASSERT_NE(articleWindow, nullptr);

@@ -10,9 +10,7 @@
 #include "SettingsStore.h"
 #include "WubiInput.h"
 #include "WubiStatusMark.h"
-#ifdef KL_WUBI_HOLLOW
 #include "HollowChecker.h"
-#endif
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -97,11 +95,9 @@ WubiPracticeWindow::WubiPracticeWindow(progress::HistoryRecorder *history, QWidg
     radicalSheet_ = radicalStripSheet(e);
     iconSheet_ = radicalIconSheet(e);
     picture7_->setEdition(e);
-#ifdef KL_WUBI_HOLLOW
     // Hollow mode paints the glyph images into the strip canvas and fills them letter by letter.
     engine_->setHollowMode(std::make_unique<HollowChecker>(
         e, QString(), [this]() -> QImage & { return strip_->canvasImage(); }, [this] { strip_->update(); }));
-#endif
     engine_->load();
     sync();
 }
