@@ -551,8 +551,8 @@ bool ArticleWindow::showDefaultArticle(int failedBook)
         if (f.problem == articles::ArticleFileProblem::None) {
             colourSelectors(0);
             session_->showArticle(f.text, 0);
-            settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookname"), articles::bookValue(0));
-            settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookpage"), QStringLiteral("0"));
+            settings().write(setting::kArticleSource, articles::bookValue(0));
+            settings().write(setting::kArticlePage, QStringLiteral("0"));
             return true;
         }
     }
@@ -567,15 +567,15 @@ bool ArticleWindow::showDefaultArticle(int failedBook)
     text5_->setText(articles::menuCaptions().value(0));
     syncing_ = false;
     session_->showArticle(first, 0);
-    settings().writeSetting(QStringLiteral("Startup"), QStringLiteral("textmenu"), QStringLiteral("0"));
-    settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookname"), articles::libraryValue(0));
-    settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookpage"), QStringLiteral("0"));
+    settings().write(setting::kLibraryArticle, QStringLiteral("0"));
+    settings().write(setting::kArticleSource, articles::libraryValue(0));
+    settings().write(setting::kArticlePage, QStringLiteral("0"));
     return true;
 }
 
 void ArticleWindow::loadArticleByChoice()
 {
-    const QString bookname = settings().readSetting(QStringLiteral("form2"), QStringLiteral("bookname"), QStringLiteral("围城"));
+    const QString bookname = settings().read(setting::kArticleSource, QStringLiteral("围城"));
     const articles::BookChoice choice = articles::parseBookName(bookname);
     if (choice.kind == articles::BookChoice::Library) {
         colourSelectors(4);
@@ -587,7 +587,7 @@ void ArticleWindow::loadArticleByChoice()
         return;
     }
     const int page = ArticleSession::pageFromSetting(
-        settings().readSetting(QStringLiteral("form2"), QStringLiteral("bookpage"), QStringLiteral("0")));
+        settings().read(setting::kArticlePage, QStringLiteral("0")));
     const QString path = choice.kind == articles::BookChoice::Book ? programFile(articles::bookFile(choice.book)) : choice.path;
     const articles::ArticleFile f = articles::loadArticleFile(path);
     if (f.problem != articles::ArticleFileProblem::None) {
@@ -604,11 +604,11 @@ void ArticleWindow::onText5Changed()
     if (syncing_)
         return;
     bool ok = false;
-    int n = settings().readSetting(QStringLiteral("Startup"), QStringLiteral("textmenu"), QStringLiteral("0")).toInt(&ok);
+    int n = settings().read(setting::kLibraryArticle, QStringLiteral("0")).toInt(&ok);
     if (!ok || n < 0 || n >= articles::kLibrarySize)
         n = 0;
     const int page = ArticleSession::pageFromSetting(
-        settings().readSetting(QStringLiteral("form2"), QStringLiteral("bookpage"), QStringLiteral("0")));
+        settings().read(setting::kArticlePage, QStringLiteral("0")));
     const QString text = libraryArticle(n);
     if (text.trimmed().isEmpty()) {
         tellArticleProblem(QStringLiteral("文章“%1”读不出来：程序的文章文件 textstr.dll 缺失或已损坏，请重新安装本程序。\n\n改用默认的文章。")
@@ -620,7 +620,7 @@ void ArticleWindow::onText5Changed()
     }
     showArticleAt(text, page);
     colourSelectors(4);
-    settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookname"), articles::libraryValue(n));
+    settings().write(setting::kArticleSource, articles::libraryValue(n));
     text3_->setFocus();
     refresh();
 }
@@ -639,7 +639,7 @@ void ArticleWindow::chooseBook(int i)
     session_->judge.setPageIndex(0);
     colourSelectors(i);
     session_->showArticle(f.text, 0);
-    settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookname"), articles::bookValue(i));
+    settings().write(setting::kArticleSource, articles::bookValue(i));
     text3_->setFocus();
     refresh();
 }
@@ -648,8 +648,8 @@ void ArticleWindow::chooseLibraryEntry(int n)
 {
     if (n < 0 || n >= articles::kLibrarySize)
         return;
-    settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookpage"), QStringLiteral("0"));
-    settings().writeSetting(QStringLiteral("Startup"), QStringLiteral("textmenu"), QString::number(n));
+    settings().write(setting::kArticlePage, QStringLiteral("0"));
+    settings().write(setting::kLibraryArticle, QString::number(n));
     // the change handler of Text5 does the rest; the article already shown changes nothing
     text5_->setText(articles::menuCaptions().value(n));
     text3_->setFocus();
@@ -667,7 +667,7 @@ void ArticleWindow::chooseCustomArticle()
         path = fileChooser()(this);
     } else {
         const QString folder = articles::customArticleFolder(
-            settings().readSetting(QStringLiteral("form2"), QStringLiteral("bookname"), QString()),
+            settings().read(setting::kArticleSource, QString()),
             programFolder() + QStringLiteral("/text/"));
         path = QFileDialog::getOpenFileName(this, QStringLiteral("自选文章"), folder,
                                             QStringLiteral("文本文件(*.txt);;RTF文件(*.rtf);;All files(*.*)"));
@@ -688,7 +688,7 @@ void ArticleWindow::chooseCustomArticle()
     }
     colourSelectors(5);
     session_->showArticle(f.text, 0);
-    settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookname"), path);
+    settings().write(setting::kArticleSource, path);
     text3_->setFocus();
     refresh();
 }
@@ -896,8 +896,7 @@ void ArticleWindow::unloadWindow()
         competition_->windowClosed();
         competition_ = nullptr;
     } else {
-        settings().writeSetting(QStringLiteral("form2"), QStringLiteral("bookpage"),
-                                QString::number(session_->judge.pageIndex()));
+        settings().write(setting::kArticlePage, QString::number(session_->judge.pageIndex()));
     }
     timer1_->stop();
     timer3_->stop();

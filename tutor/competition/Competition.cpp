@@ -33,10 +33,10 @@ CompetitionRules CompetitionRun::rules() const
     CompetitionRules r;
     r.keypadDigits = choices.keypad;
     // The settings window stores its choice when it opens; without one the run is timed.
-    r.timed = store.readSetting(kSection, kKeyOption, QStringLiteral("0")) == QStringLiteral("0");
+    r.timed = store.read(setting::kCompetitionKind, QStringLiteral("0")) == QStringLiteral("0");
     r.target = r.timed ? choices.minutes : choices.characters;
     // The start command stores a usable code; a hand-edited settings file may not have one.
-    if (!TestClock::wholeNumber(store.readSetting(kSection, kKeyCode, QString::number(kFallbackTextCode)), &r.textCode))
+    if (!TestClock::wholeNumber(store.read(setting::kCompetitionCode, QString::number(kFallbackTextCode)), &r.textCode))
         r.textCode = kFallbackTextCode;
     return r;
 }
@@ -52,7 +52,7 @@ qint64 CompetitionRun::nextTextCode()
     // first half (the designed 5–204 ran past its end). A library code is kept for the next run.
     const qint64 code = textCodeFor(QRandomGenerator::global()->generateDouble());
     if (!readCompetitionChoices(settings()).keypad)
-        settings().writeSetting(kSection, kKeyCode, QString::number(code));
+        settings().write(setting::kCompetitionCode, QString::number(code));
     return code;
 }
 
@@ -78,7 +78,7 @@ void Competition::startRun()
 
     run_.start();
     wm.showWindow(kArticle);
-    settings().writeSetting(QStringLiteral("Startup"), QStringLiteral("wbBackup"), QStringLiteral("4"));
+    settings().write(setting::kStartWindow, QStringLiteral("4"));
 
     QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
 }

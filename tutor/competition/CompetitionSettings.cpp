@@ -93,10 +93,10 @@ std::optional<qint64> usableTextCode(const QString &text)
 CompetitionChoices readCompetitionChoices(const SettingsStore &store)
 {
     CompetitionChoices c;
-    c.timed = store.readSetting(kSection, kKeyOption, QStringLiteral("1")) == QStringLiteral("0");
-    c.keypad = store.readSetting(kSection, kKeyCheck, QStringLiteral("0")) == QStringLiteral("1");
-    c.minutes = store.readSetting(kSection, kKeyMinutes, QStringLiteral("10"));
-    c.characters = store.readSetting(kSection, kKeyCharacters, QStringLiteral("100"));
+    c.timed = store.read(setting::kCompetitionKind, QStringLiteral("1")) == QStringLiteral("0");
+    c.keypad = store.read(setting::kCompetitionKeypad, QStringLiteral("0")) == QStringLiteral("1");
+    c.minutes = store.read(setting::kCompetitionMinutes, QStringLiteral("10"));
+    c.characters = store.read(setting::kCompetitionCharacters, QStringLiteral("100"));
     return c;
 }
 

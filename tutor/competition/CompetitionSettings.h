@@ -50,14 +50,6 @@ struct CompetitionChoices {
 };
 CompetitionChoices readCompetitionChoices(const SettingsStore &store);
 
-// Settings keys (section "Startup").
-inline const QString kSection = QStringLiteral("Startup");
-inline const QString kKeyOption = QStringLiteral("Loadinoption1");
-inline const QString kKeyCheck = QStringLiteral("Loadincheck1");
-inline const QString kKeyCode = QStringLiteral("loadinT2");
-inline const QString kKeyMinutes = QStringLiteral("loadinT3");
-inline const QString kKeyCharacters = QStringLiteral("loadinT4");
-inline const QString kKeyName = QStringLiteral("loadinT1");
 // The competitor's name is stored as typed, cut to this many characters.
 inline constexpr int kNameLength = 16;
 

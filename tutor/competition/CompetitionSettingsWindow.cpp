@@ -120,7 +120,7 @@ CompetitionSettingsWindow::CompetitionSettingsWindow(Competition &competition, Q
     check1_->setStyleSheet(QStringLiteral("color: #000040;")); // &H00400000&
     check1_->setGeometry(pxRect(870, 1200, 3255, 180).adjusted(0, -2, 0, 4));
     connect(check1_, &QCheckBox::clicked, this, [this] {
-        settings().writeSetting(kSection, kKeyCheck, check1_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        settings().write(setting::kCompetitionKeypad, check1_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     });
 
     auto *line1 = new QFrame(this);
@@ -137,7 +137,7 @@ CompetitionSettingsWindow::CompetitionSettingsWindow(Competition &competition, Q
     nameBox_->setObjectName(QStringLiteral("TextName"));
     nameBox_->setGeometry(pxRect(2220, 1755, 1635, 270));
     nameBox_->setMaxLength(kNameLength);
-    connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString &t) { storeText(kKeyName, t); });
+    connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString &t) { storeText(setting::kCompetitionPlayer, t); });
 
     auto *label1 = new QLabel(QStringLiteral("文本代号（输入６位数）："), this);
     label1->setObjectName(QStringLiteral("Label1"));
@@ -152,9 +152,9 @@ CompetitionSettingsWindow::CompetitionSettingsWindow(Competition &competition, Q
     connect(command1_, &QPushButton::clicked, this, &CompetitionSettingsWindow::startTest);
 
     // Every change is stored at once, under the box's key.
-    connect(text1_, &QLineEdit::textChanged, this, [this](const QString &t) { storeText(kKeyCode, t); });
-    connect(text3_, &QLineEdit::textChanged, this, [this](const QString &t) { storeText(kKeyMinutes, t); });
-    connect(text4_, &QLineEdit::textChanged, this, [this](const QString &t) { storeText(kKeyCharacters, t); });
+    connect(text1_, &QLineEdit::textChanged, this, [this](const QString &t) { storeText(setting::kCompetitionCode, t); });
+    connect(text3_, &QLineEdit::textChanged, this, [this](const QString &t) { storeText(setting::kCompetitionMinutes, t); });
+    connect(text4_, &QLineEdit::textChanged, this, [this](const QString &t) { storeText(setting::kCompetitionCharacters, t); });
 
     load();
 }
@@ -182,22 +182,22 @@ void CompetitionSettingsWindow::load()
     check1_->setChecked(c.keypad);
     text3_->setText(c.minutes);
     text4_->setText(c.characters);
-    nameBox_->setText(store.readSetting(kSection, kKeyName, QStringLiteral("Tavi")));
+    nameBox_->setText(store.read(setting::kCompetitionPlayer, QStringLiteral("Tavi")));
     const qint64 code = textCodeFor(nextRandom());
     text1_->setText(QString::number(code));
-    storeText(kKeyCode, text1_->text()); // stored once more even when the box showed it already
+    storeText(setting::kCompetitionCode, text1_->text()); // stored once more even when the box showed it already
     combo1_ = buildLayoutList();
     selectEnglishLayout(combo1_);
 }
 
 void CompetitionSettingsWindow::chooseOption(int index)
 {
-    settings().writeSetting(kSection, kKeyOption, QString::number(index));
+    settings().write(setting::kCompetitionKind, QString::number(index));
 }
 
-void CompetitionSettingsWindow::storeText(const QString &key, const QString &text)
+void CompetitionSettingsWindow::storeText(const SettingKey &key, const QString &text)
 {
-    settings().writeSetting(kSection, key, text);
+    settings().write(key, text);
 }
 
 bool CompetitionSettingsWindow::eventFilter(QObject *obj, QEvent *e)

@@ -2,6 +2,8 @@
 // The competition settings window ("打字竞赛设置"): timed or fixed-length test, the numeric
 // keypad variant and the text code; every choice is stored the moment it changes. Its start
 // command closes the practice windows and opens the article window in competition mode.
+#include "SettingKeys.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -42,7 +44,7 @@ public:
 private:
     void load();
     void chooseOption(int index);
-    void storeText(const QString &key, const QString &text);
+    void storeText(const SettingKey &key, const QString &text);
     QLineEdit *numberBox(const QString &name, const QString &text, const QRect &twips);
     bool eventFilter(QObject *obj, QEvent *e) override;
 

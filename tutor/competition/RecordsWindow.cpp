@@ -353,10 +353,10 @@ void RecordsWindow::openRecords(const std::optional<CompetitionResult> &result)
     table_.load(std::move(file.records));
     if (result) {
         auto &s = settings();
-        const QString name = s.readSetting(QStringLiteral("Startup"), QStringLiteral("loadinT1"), QStringLiteral("Tavi"));
+        const QString name = s.read(setting::kCompetitionPlayer, QStringLiteral("Tavi"));
         const QString mode =
-            competitionModeText(s.readSetting(QStringLiteral("Startup"), QStringLiteral("Loadinoption1"), QStringLiteral("0")),
-                                s.readSetting(QStringLiteral("Startup"), QStringLiteral("Loadincheck1"), QStringLiteral("0")));
+            competitionModeText(s.read(setting::kCompetitionKind, QStringLiteral("0")),
+                                s.read(setting::kCompetitionKeypad, QStringLiteral("0")));
         table_.appendResult(name, mode, result->figures, dateText(QDateTime::currentDateTime()));
         // Recorded the moment the test ended, not only when the window closes.
         if (writable_)

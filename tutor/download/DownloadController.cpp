@@ -15,11 +15,9 @@
 namespace kl {
 
 namespace {
-const QString kSection = QStringLiteral("downvarlo");
-
 QString dodown()
 {
-    return settings().readSetting(kSection, QStringLiteral("dodown"), QString());
+    return settings().read(setting::kDownloadUnfinished, QString());
 }
 
 std::optional<QByteArray> takeFile(const QString &path)
@@ -138,14 +136,14 @@ void DownloadController::begin()
 
 void DownloadController::fetchDescription()
 {
-    descriptionFetcher_->fetch(settings().readSetting(kSection, kDescriptionKey, defaultDescriptionUrl()),
+    descriptionFetcher_->fetch(settings().read(setting::kDownloadListUrl, defaultDescriptionUrl()),
                                folder_ + QLatin1Char('/') + kDescriptionFile);
 }
 
 void DownloadController::fetchAddress()
 {
     addressFailed_ = false;
-    addressFetcher_->fetch(settings().readSetting(kSection, kAddressKey, defaultAddressUrl()), folder_ + QLatin1Char('/') + kAddressFile);
+    addressFetcher_->fetch(settings().read(setting::kDownloadAddressUrl, defaultAddressUrl()), folder_ + QLatin1Char('/') + kAddressFile);
 }
 
 QString DownloadController::installerBlocker(const QString &path)
@@ -166,7 +164,7 @@ QString DownloadController::installerBlocker(const QString &path)
 
 bool DownloadController::companionInstalled()
 {
-    const QString dir = companionSettings().readSetting(QStringLiteral("Startup"), QStringLiteral("varlosoftpath"), QStringLiteral("123456.exe"));
+    const QString dir = companionSettings().read(setting::kCompanionFolder, QStringLiteral("123456.exe"));
     return QFileInfo(QDir(dir).filePath(QStringLiteral("varlosoft.exe"))).isFile();
 }
 

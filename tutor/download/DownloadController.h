@@ -23,9 +23,8 @@ public:
     DownloadController(const QString &folder, const QString &pageBase, QObject *parent = nullptr);
     ~DownloadController() override;
 
-    // Settings keys (section "downvarlo") holding the addresses of the two small files.
-    static inline const QString kAddressKey = QStringLiteral("ipurl");
-    static inline const QString kDescriptionKey = QStringLiteral("listurl");
+    // The addresses of the two small files, unless settings kDownloadAddressUrl and
+    // kDownloadListUrl name others.
     static QString defaultAddressUrl();
     static QString defaultDescriptionUrl();
 

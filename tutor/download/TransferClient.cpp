@@ -16,7 +16,7 @@ namespace kl {
 namespace {
 void setDodown(const QString &value)
 {
-    settings().writeSetting(QStringLiteral("downvarlo"), QStringLiteral("dodown"), value);
+    settings().write(setting::kDownloadUnfinished, value);
 }
 } // namespace
 

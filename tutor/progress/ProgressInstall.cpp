@@ -44,7 +44,7 @@ progress::HistoryRecorder *installProgress()
     // The code table of the edition the tutor runs with (a change takes effect at the next
     // start), read on the recorder's thread at the first session.
     const auto edition = wubi::editionFromSetting(
-        settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("0")));
+        editionSetting());
     auto table = std::make_shared<QString>();
     auto loaded = std::make_shared<bool>(false);
     auto *recorder = new HistoryRecorder(progress::HistoryStore::defaultPath(), [=](QChar h) {

@@ -177,7 +177,7 @@ void ProgressWindow::open(HistoryRecorder *recorder, QWidget *parent)
         path = recorder->path();
     }
     const auto edition = wubi::editionFromSetting(
-        settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("0")));
+        editionSetting());
     // The character table is read once per run; it only serves the codes and pictures shown.
     static QString codes[2];
     static bool loaded[2] = {false, false};

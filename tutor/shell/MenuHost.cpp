@@ -97,11 +97,11 @@ int MenuHost::startWindowFor(const QString &wbBackup)
 void MenuHost::load()
 {
     auto &store = settings();
-    if (store.readSetting(QStringLiteral("downvarlo"), QStringLiteral("dodown"), QString()) == QStringLiteral("do")) {
+    if (store.read(setting::kDownloadUnfinished, QString()) == QStringLiteral("do")) {
         WindowManager::instance().window(kDownload); // loaded hidden: it resumes the transfer
     }
-    WindowManager::instance().showWindow(startWindowFor(store.readSetting(QStringLiteral("Startup"), QStringLiteral("wbBackup"), QStringLiteral("0"))));
-    const bool is86 = store.readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("0")) == QStringLiteral("0");
+    WindowManager::instance().showWindow(startWindowFor(store.read(setting::kStartWindow, QStringLiteral("0"))));
+    const bool is86 = store.read(setting::kEdition, QStringLiteral("0")) == QStringLiteral("0");
     wb86_->setChecked(is86);
     wb98_->setChecked(!is86);
     music_->startUp();
@@ -109,7 +109,7 @@ void MenuHost::load()
 
 void MenuHost::chooseEdition(int edition)
 {
-    settings().writeSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), edition == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+    settings().write(setting::kEdition, edition == 0 ? QStringLiteral("0") : QStringLiteral("1"));
     showMessage(QStringLiteral("Keyloom——输入法设置"),
                 (edition == 0 ? QStringLiteral("已设置五笔86版为您学习的输入法！") : QStringLiteral("已设置五笔98版为您学习的输入法！")) +
                     QStringLiteral("\n软件会自动关闭，请重新运行软件！"));

@@ -308,7 +308,7 @@ void setSettingsForTesting(SettingsStore *zorq, SettingsStore *ostrel)
 
 QString editionSetting()
 {
-    return settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("0"));
+    return settings().read(setting::kEdition, QStringLiteral("0"));
 }
 
 bool isEdition98()

@@ -4,6 +4,8 @@
 // The file is parsed once and kept in memory; a read looks only at the file's status and parses
 // again when the file changed (an edit by hand is seen at the next read). A write changes the
 // bytes of its own line and nothing else, and replaces the file atomically.
+#include "SettingKeys.h"
+
 #include <QString>
 
 #include <memory>
@@ -15,6 +17,13 @@ public:
     virtual ~SettingsStore() = default;
     virtual QString readSetting(const QString &section, const QString &key, const QString &def) const = 0;
     virtual void writeSetting(const QString &section, const QString &key, const QString &value) = 0;
+
+    // The same through a named key of SettingKeys.h.
+    QString read(const SettingKey &key, const QString &def) const
+    {
+        return readSetting(key.sectionText(), key.nameText(), def);
+    }
+    void write(const SettingKey &key, const QString &value) { writeSetting(key.sectionText(), key.nameText(), value); }
 };
 
 class IniSettingsStore final : public SettingsStore {

@@ -20,9 +20,9 @@ namespace kl {
 bool startNeedsBrowser()
 {
     auto &store = settings();
-    if (store.readSetting(QStringLiteral("downvarlo"), QStringLiteral("dodown"), QString()) == QStringLiteral("do"))
+    if (store.read(setting::kDownloadUnfinished, QString()) == QStringLiteral("do"))
         return true;
-    const int start = MenuHost::startWindowFor(store.readSetting(QStringLiteral("Startup"), QStringLiteral("wbBackup"), QStringLiteral("0")));
+    const int start = MenuHost::startWindowFor(store.read(setting::kStartWindow, QStringLiteral("0")));
     return start == kMousePractice || start == kDownload;
 }
 

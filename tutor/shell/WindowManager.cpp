@@ -55,7 +55,7 @@ void WindowManager::showWindow(int index)
 
 void WindowManager::switchTo(int i, MainFrame *from)
 {
-    settings().writeSetting(QStringLiteral("Startup"), QStringLiteral("wbBackup"), QString::number(i));
+    settings().write(setting::kStartWindow, QString::number(i));
     if (from && i == from->windowIndex())
         return;
     showWindow(i);

@@ -6,6 +6,7 @@
 #include <map>
 
 using namespace kl::competition;
+namespace setting = kl::setting;
 
 namespace
 {
@@ -106,15 +107,15 @@ TEST(CompetitionSettingsWindowChoicesRead, DefaultsAndStoredValues)
     EXPECT_FALSE(c.keypad);
     EXPECT_EQ(c.minutes, "10");
     EXPECT_EQ(c.characters, "100");
-    s.writeSetting(kSection, kKeyOption, "0");
-    s.writeSetting(kSection, kKeyCheck, "1");
-    s.writeSetting(kSection, kKeyMinutes, "3");
-    s.writeSetting(kSection, kKeyCharacters, "");
+    s.write(setting::kCompetitionKind, "0");
+    s.write(setting::kCompetitionKeypad, "1");
+    s.write(setting::kCompetitionMinutes, "3");
+    s.write(setting::kCompetitionCharacters, "");
     c = readCompetitionChoices(s);
     EXPECT_TRUE(c.timed);
     EXPECT_TRUE(c.keypad);
     EXPECT_EQ(c.minutes, "3");
     EXPECT_EQ(c.characters, "");
-    s.writeSetting(kSection, kKeyOption, "7");
+    s.write(setting::kCompetitionKind, "7");
     EXPECT_FALSE(readCompetitionChoices(s).timed);
 }

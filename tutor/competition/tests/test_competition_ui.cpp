@@ -38,9 +38,9 @@ using namespace kl::competition;
 namespace
 {
 
-QString stored(const QString &key)
+QString stored(const SettingKey &key)
 {
-    return settings().readSetting(QStringLiteral("Startup"), key, QStringLiteral("<none>"));
+    return settings().read(key, QStringLiteral("<none>"));
 }
 
 struct Recorder {
@@ -147,32 +147,32 @@ TEST_F(CompetitionUi, FirstOpeningChoosesFixedLengthAndDrawsACode)
     EXPECT_EQ(w->windowTitle(), "打字竞赛设置");
     EXPECT_TRUE(child<QRadioButton>(w, "Option1_1")->isChecked());
     EXPECT_FALSE(child<QRadioButton>(w, "Option1_0")->isChecked());
-    EXPECT_EQ(stored(kKeyOption), "1");
+    EXPECT_EQ(stored(setting::kCompetitionKind), "1");
     EXPECT_FALSE(child<QCheckBox>(w, "Check1")->isChecked());
     EXPECT_EQ(child<QLineEdit>(w, "Text3")->text(), "10");
     EXPECT_EQ(child<QLineEdit>(w, "Text4")->text(), "100");
     EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QString::number(textCodeFor(0.25)));
-    EXPECT_EQ(stored(kKeyCode), QString::number(textCodeFor(0.25)));
+    EXPECT_EQ(stored(setting::kCompetitionCode), QString::number(textCodeFor(0.25)));
     EXPECT_EQ(KeyboardLayouts::instance().activeLayout(), kEnglishLayout);
 
     // A typed code is not shown again: the next opening draws a new one.
     child<QLineEdit>(w, "Text1")->setText("222222");
-    EXPECT_EQ(stored(kKeyCode), "222222");
+    EXPECT_EQ(stored(setting::kCompetitionCode), "222222");
     w->close();
     flushDeletes();
     EXPECT_EQ(CompetitionSettingsWindow::current(), nullptr);
     w = CompetitionSettingsWindow::open(competition);
     EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QString::number(textCodeFor(0.75)));
-    EXPECT_EQ(stored(kKeyCode), QString::number(textCodeFor(0.75)));
+    EXPECT_EQ(stored(setting::kCompetitionCode), QString::number(textCodeFor(0.75)));
 }
 
 TEST_F(CompetitionUi, StoredChoicesAreShownAndEveryChangeIsStored)
 {
     auto &s = settings();
-    s.writeSetting("Startup", kKeyOption, "0");
-    s.writeSetting("Startup", kKeyCheck, "1");
-    s.writeSetting("Startup", kKeyMinutes, "3");
-    s.writeSetting("Startup", kKeyCharacters, "250");
+    s.write(setting::kCompetitionKind, "0");
+    s.write(setting::kCompetitionKeypad, "1");
+    s.write(setting::kCompetitionMinutes, "3");
+    s.write(setting::kCompetitionCharacters, "250");
     CompetitionSettingsWindow *w = CompetitionSettingsWindow::open(competition);
     EXPECT_TRUE(child<QRadioButton>(w, "Option1_0")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(w, "Check1")->isChecked());
@@ -180,13 +180,13 @@ TEST_F(CompetitionUi, StoredChoicesAreShownAndEveryChangeIsStored)
     EXPECT_EQ(child<QLineEdit>(w, "Text4")->text(), "250");
 
     QTest::mouseClick(child<QRadioButton>(w, "Option1_1"), Qt::LeftButton);
-    EXPECT_EQ(stored(kKeyOption), "1");
+    EXPECT_EQ(stored(setting::kCompetitionKind), "1");
     QTest::mouseClick(child<QRadioButton>(w, "Option1_0"), Qt::LeftButton);
-    EXPECT_EQ(stored(kKeyOption), "0");
+    EXPECT_EQ(stored(setting::kCompetitionKind), "0");
     QTest::mouseClick(child<QCheckBox>(w, "Check1"), Qt::LeftButton);
-    EXPECT_EQ(stored(kKeyCheck), "0");
+    EXPECT_EQ(stored(setting::kCompetitionKeypad), "0");
     QTest::mouseClick(child<QCheckBox>(w, "Check1"), Qt::LeftButton);
-    EXPECT_EQ(stored(kKeyCheck), "1");
+    EXPECT_EQ(stored(setting::kCompetitionKeypad), "1");
 }
 
 TEST_F(CompetitionUi, BoxesTakeOnlyDigitsWhateverWayTextComes)
@@ -194,9 +194,9 @@ TEST_F(CompetitionUi, BoxesTakeOnlyDigitsWhateverWayTextComes)
     CompetitionSettingsWindow *w = CompetitionSettingsWindow::open(competition);
     struct Box {
         const char *name;
-        QString key;
+        SettingKey key;
     };
-    for (const Box &b : {Box{"Text1", kKeyCode}, Box{"Text3", kKeyMinutes}, Box{"Text4", kKeyCharacters}}) {
+    for (const Box &b : {Box{"Text1", setting::kCompetitionCode}, Box{"Text3", setting::kCompetitionMinutes}, Box{"Text4", setting::kCompetitionCharacters}}) {
         QLineEdit *box = child<QLineEdit>(w, b.name);
         box->clear();
         box->setFocus();
@@ -288,8 +288,8 @@ TEST_F(CompetitionUi, StartClosesThePracticeWindowsAndOpensTheArticleWindow)
     EXPECT_TRUE(rec.messages.isEmpty());
     EXPECT_EQ(rec.ends, 0);
     EXPECT_TRUE(competition.run().isOn());
-    EXPECT_EQ(stored("wbBackup"), "4");
-    EXPECT_EQ(stored(kKeyCode), QString::number(textCodeFor(0.75)));
+    EXPECT_EQ(stored(setting::kStartWindow), "4");
+    EXPECT_EQ(stored(setting::kCompetitionCode), QString::number(textCodeFor(0.75)));
     EXPECT_TRUE(oldArticleWindow.isNull());
     EXPECT_TRUE(mousePractice.isNull());
     EXPECT_EQ(unloads[kArticle], 1);
@@ -330,8 +330,8 @@ TEST_F(CompetitionUi, CompetitionResultIsAppendedSelectedAndWrittenOnClosing)
     writeRecords({{"a", "定时", "200", "190", "275", "600", "2024/5/1 9:00:00"},
                   {"b", "定量", "100", "90", "120", "80", "2024/5/2 9:00:00"},
                   {"c", "定量", "0", "0", "0", "0", ""}});
-    settings().writeSetting("Startup", kKeyOption, "1");
-    settings().writeSetting("Startup", kKeyCheck, "1");
+    settings().write(setting::kCompetitionKind, "1");
+    settings().write(setting::kCompetitionKeypad, "1");
     CompetitionResult result;
     result.figures.total = 104;
     result.figures.right = 100;

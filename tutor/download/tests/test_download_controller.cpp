@@ -21,7 +21,6 @@ using Action = DownloadController::Action;
 
 namespace {
 
-const QString kSection = QStringLiteral("downvarlo");
 
 class Controller : public ::testing::Test {
 protected:
@@ -156,7 +155,7 @@ TEST_F(Controller, UnfinishedTransferResumesByItself)
     const qint64 have = 64000;
     ASSERT_TRUE(kltest::writeFile(tmp(), server.file.left(have)));
     writeRecord({desc.name, desc.size, desc.stamp, have});
-    settings().writeSetting(kSection, QStringLiteral("dodown"), QStringLiteral("do"));
+    settings().write(setting::kDownloadUnfinished, QStringLiteral("do"));
     auto c = make();
     QSignalSpy req(&server, &LoopbackServer::requestReceived);
     giveAddress(*c);
@@ -168,7 +167,7 @@ TEST_F(Controller, UnfinishedTransferResumesByItself)
     EXPECT_EQ(req.first().at(0).toLongLong(), have);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->action() == Action::Install; }, 10000));
     EXPECT_EQ(kltest::readFile(path(desc.name)), server.file);
-    EXPECT_EQ(settings().readSetting(kSection, QStringLiteral("dodown"), QStringLiteral("x")), QString());
+    EXPECT_EQ(settings().read(setting::kDownloadUnfinished, QStringLiteral("x")), QString());
     EXPECT_EQ(c->captionSuffix(), QStringLiteral("　　英语Varlo下载（已完成:100%）"));
 }
 
@@ -176,7 +175,7 @@ TEST_F(Controller, ChangedStampAfterAnInterruptionStartsOver)
 {
     ASSERT_TRUE(kltest::writeFile(tmp(), server.file.left(5000)));
     writeRecord({desc.name, desc.size, QStringLiteral("old-stamp"), 5000});
-    settings().writeSetting(kSection, QStringLiteral("dodown"), QStringLiteral("do"));
+    settings().write(setting::kDownloadUnfinished, QStringLiteral("do"));
     auto c = make();
     QSignalSpy req(&server, &LoopbackServer::requestReceived);
     giveAddress(*c);
@@ -223,8 +222,8 @@ TEST_F(Controller, WholeRunFromFileAddressesToTheInstaller)
     const QString src = kltest::runFolder() + QStringLiteral("/server-files");
     ASSERT_TRUE(kltest::writeFile(src + QStringLiteral("/ip.txt"), kltest::addressLine(QStringLiteral("127.0.0.1"), server.port())));
     ASSERT_TRUE(kltest::writeFile(src + QStringLiteral("/list.txt"), kltest::descriptionLine(desc.name, desc.size, desc.stamp)));
-    settings().writeSetting(kSection, DownloadController::kAddressKey, QUrl::fromLocalFile(src + QStringLiteral("/ip.txt")).toString());
-    settings().writeSetting(kSection, DownloadController::kDescriptionKey, src + QStringLiteral("/list.txt"));
+    settings().write(setting::kDownloadAddressUrl, QUrl::fromLocalFile(src + QStringLiteral("/ip.txt")).toString());
+    settings().write(setting::kDownloadListUrl, src + QStringLiteral("/list.txt"));
     auto c = make();
     QSignalSpy written(c.get(), &DownloadController::pageWritten);
     QSignalSpy install(c.get(), &DownloadController::runInstaller);
@@ -259,8 +258,8 @@ TEST_F(Controller, UnreachableAddressesShowAnErrorInsteadOfWaiting)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    settings().writeSetting(kSection, DownloadController::kAddressKey, QStringLiteral("http://127.0.0.1:%1/ip.txt").arg(port));
-    settings().writeSetting(kSection, DownloadController::kDescriptionKey, kltest::runFolder() + QStringLiteral("/missing/list.txt"));
+    settings().write(setting::kDownloadAddressUrl, QStringLiteral("http://127.0.0.1:%1/ip.txt").arg(port));
+    settings().write(setting::kDownloadListUrl, kltest::runFolder() + QStringLiteral("/missing/list.txt"));
     auto c = make();
     QSignalSpy written(c.get(), &DownloadController::pageWritten);
     QSignalSpy anchors(c.get(), &DownloadController::anchorChanged);

@@ -42,8 +42,8 @@ protected:
         ASSERT_TRUE(kltest::writeFile(src + QStringLiteral("/ip.txt"), kltest::addressLine(QStringLiteral("127.0.0.1"), server.port())));
         ASSERT_TRUE(kltest::writeFile(src + QStringLiteral("/list.txt"),
                                       kltest::descriptionLine(QStringLiteral("varlosetup.exe"), server.file.size(), QStringLiteral("s1"))));
-        settings().writeSetting(QStringLiteral("downvarlo"), DownloadController::kAddressKey, src + QStringLiteral("/ip.txt"));
-        settings().writeSetting(QStringLiteral("downvarlo"), DownloadController::kDescriptionKey, src + QStringLiteral("/list.txt"));
+        settings().write(setting::kDownloadAddressUrl, src + QStringLiteral("/ip.txt"));
+        settings().write(setting::kDownloadListUrl, src + QStringLiteral("/list.txt"));
     }
     void TearDown() override
     {

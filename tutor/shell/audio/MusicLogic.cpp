@@ -27,7 +27,7 @@ MusicController::~MusicController() = default;
 
 void MusicController::startUp(const QString &songFolder)
 {
-    const bool autoStart = store_.readSetting(QStringLiteral("Startup"), QStringLiteral("song"), QStringLiteral("0"))
+    const bool autoStart = store_.read(setting::kMusicAutoStart, QStringLiteral("0"))
                            == QLatin1String("1");
     state_.playEnabled = !autoStart;
     state_.closeEnabled = autoStart;
@@ -123,13 +123,12 @@ void MusicController::volumeChosen(int level)
 void MusicController::autoPlayToggled()
 {
     // Only the next start changes: the music playing now goes on (or stays off).
-    const QString key = QStringLiteral("song");
-    if (store_.readSetting(QStringLiteral("Startup"), key, QStringLiteral("0")) == QLatin1String("0")) {
+    if (store_.read(setting::kMusicAutoStart, QStringLiteral("0")) == QLatin1String("0")) {
         state_.autoStartTicked = true;
-        store_.writeSetting(QStringLiteral("Startup"), key, QStringLiteral("1"));
+        store_.write(setting::kMusicAutoStart, QStringLiteral("1"));
     } else {
         state_.autoStartTicked = false;
-        store_.writeSetting(QStringLiteral("Startup"), key, QStringLiteral("0"));
+        store_.write(setting::kMusicAutoStart, QStringLiteral("0"));
     }
     emit stateChanged();
 }

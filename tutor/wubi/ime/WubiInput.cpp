@@ -104,7 +104,7 @@ struct Service {
             if (!fonts)
                 fonts = std::make_shared<InstalledFonts>();
             e->setDrawable([f = fonts](const QString &text) { return f->draws(text); });
-            e->setFullCharacterSet(settings().readSetting(QStringLiteral("Startup"), kWubiFullSetKey, QStringLiteral("0"))
+            e->setFullCharacterSet(settings().read(setting::kImeFullCharacterSet, QStringLiteral("0"))
                                    == QStringLiteral("1"));
         }
         (void)e->setChinese(chinese);

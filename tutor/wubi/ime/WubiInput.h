@@ -40,8 +40,4 @@ signals:
     void changed();
 };
 
-// Setting (section "Startup") that offers characters outside GB2312 (traditional and rarer
-// hanzi) after all GB2312 candidates; "0" (default) leaves them out.
-inline const QString kWubiFullSetKey = QStringLiteral("wbimefullset");
-
 } // namespace kl

@@ -97,8 +97,7 @@ void LessonEngine::load()
     hollowChosen_ = flag("check2", "1");
     randomOrder_ = flag("check3", "0");
     lessonPosition_ = settings_.readSetting(kSection, QStringLiteral("TTJii"), QStringLiteral("-1")).trimmed().toInt();
-    edition_ = wubi::editionFromSetting(settings_.readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"),
-                                                              QStringLiteral("0")));
+    edition_ = wubi::editionFromSetting(settings_.read(setting::kEdition, QStringLiteral("0")));
     codeTableLoaded_ = false;
     imeLoaded_ = false;
     codeTable_.clear();

@@ -502,7 +502,7 @@ void WubiPracticeWindow::buildHistoryControls(progress::HistoryRecorder *history
             path = r->path();
         }
         const Edition e = wubi::editionFromSetting(
-            settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("0")));
+            editionSetting());
         static const QString codes = wubi::loadCharCodeTable(e);
         auto random = clockRandom(SteadyClock::instance());
         return progress::mistakeDrillHanzi(path, codes, count, random);

@@ -214,7 +214,7 @@ void RadicalHintWindow::buildChart(const QString &hei)
 // The character table and the chart of the edition, the two icon sheets.
 void RadicalHintWindow::loadTables()
 {
-    edition_ = radicalhint::editionOf(settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wboption"), QStringLiteral("0")));
+    edition_ = radicalhint::editionOf(editionSetting());
     if (edition_)
         charTable_ = wubi::loadCharCodeTable(*edition_);
     for (int e = 0; e < 2; ++e)
@@ -310,7 +310,7 @@ void RadicalHintWindow::markTick(int i)
     }
     showMark(i, source_ ? source_->radicalHintMarks(i) : QString());
     mark->raise();
-    toggle = radicalhint::toggleValue(settings().readSetting(QStringLiteral("Startup"), QStringLiteral("wbtxit"), QStringLiteral("0")));
+    toggle = radicalhint::toggleValue(settings().read(setting::kMarkBlink, QStringLiteral("0")));
 }
 
 bool RadicalHintWindow::event(QEvent *e)
