@@ -958,7 +958,7 @@ namespace kl {
 void ArticleWindow::recordTest()
 {
     const TestFigures &f = session_->clock.figures;
-    progress::TestFigures record;
+    progress::FinishedTest record;
     record.durationMs = f.shownSeconds() * 1000;
     record.total = f.total;
     record.right = f.right;

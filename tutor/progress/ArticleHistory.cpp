@@ -53,7 +53,7 @@ void ArticleHistory::pageLeft(const QStringList &cells, const QString &typed, qi
     correctionsAtStart_ = corrections;
 }
 
-void ArticleHistory::testEnded(const TestFigures &f, const QString &lesson)
+void ArticleHistory::testEnded(const FinishedTest &f, const QString &lesson)
 {
     SessionRecord s;
     s.lesson = lesson;

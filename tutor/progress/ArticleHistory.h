@@ -8,7 +8,8 @@
 
 namespace kl::progress {
 
-struct TestFigures {
+// A timed or fixed-length test as the history keeps it.
+struct FinishedTest {
     qint64 durationMs = 0;
     int total = 0, right = 0, wrong = 0;
     double speed = 0, codeLength = 0, keysPerSecond = 0;
@@ -29,7 +30,7 @@ public:
     void pageLeft(const QStringList &cells, const QString &typed, qint64 keystrokes, qint64 corrections,
                   const QString &lesson, bool inTest);
     // A timed or fixed-length test ended with these figures.
-    void testEnded(const TestFigures &f, const QString &lesson);
+    void testEnded(const FinishedTest &f, const QString &lesson);
 
     // Where finished sessions go (none: they are dropped).
     void setSink(SessionSink sink) { sink_ = std::move(sink); }

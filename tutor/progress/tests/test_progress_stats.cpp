@@ -202,7 +202,7 @@ TEST(ProgressStats, ArticlePagesAndTests)
     // Pages of a test wait for its end and take its figures.
     h.pageLeft(cells, QStringLiteral("春眠"), 14, 1, QStringLiteral("第2页"), true);
     EXPECT_EQ(got.size(), 1);
-    h.testEnded(TestFigures{90000, 30, 28, 2, 18.7, 2.4, 3.1, 5}, QStringLiteral("限时测试"));
+    h.testEnded(FinishedTest{90000, 30, 28, 2, 18.7, 2.4, 3.1, 5}, QStringLiteral("限时测试"));
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(got[1].lesson, QStringLiteral("限时测试"));
     EXPECT_EQ(got[1].right, 28);
@@ -211,6 +211,6 @@ TEST(ProgressStats, ArticlePagesAndTests)
     EXPECT_EQ(got[1].window, QStringLiteral("文章"));
 
     // A test that judged nothing is not a session.
-    h.testEnded(TestFigures{}, QStringLiteral("定量测试"));
+    h.testEnded(FinishedTest{}, QStringLiteral("定量测试"));
     EXPECT_EQ(got.size(), 2);
 }
