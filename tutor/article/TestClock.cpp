@@ -63,8 +63,10 @@ TestClock::TickResult TestClock::tick()
     if (paused_)
         return TickResult::None; // the figures stay as they are
     showElapsed(now);
-    // The target as written: "05" never equals the minutes shown, so it never ends a test.
-    if (mode_ == TestMode::Timed && figureTexts(figures).minutes == target) {
+    // Compared as numbers: a target typed as "05" ends at five minutes like "5".
+    qint64 targetMinutes = 0;
+    if (mode_ == TestMode::Timed && wholeNumber(target, &targetMinutes)
+        && figures.shownSeconds() / 60 == targetMinutes) {
         banner = bannerText(BannerMoment::Tick, true);
         return TickResult::TimedTestEnded;
     }

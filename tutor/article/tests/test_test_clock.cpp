@@ -255,18 +255,18 @@ TEST(TestClock, TimedTestEndsWhenTheMinutesReachTheTarget)
     EXPECT_FALSE(f.s.clock.ticking());
 }
 
-TEST(TestClock, TargetWithALeadingZeroNeverEndsATimedTest)
+TEST(TestClock, TargetWithALeadingZeroEndsATimedTestAtItsMinute)
 {
     Fixture f;
     f.s.chooseMode(2);
     f.s.targetChanged(QStringLiteral("01"));
     f.typeChars(1);
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 30 && f.results.empty(); ++i) {
         f.run(5000);
         f.typeChars(1);
     }
-    EXPECT_EQ(f.shown().minutes, QStringLiteral("2"));
-    EXPECT_TRUE(f.results.empty());
+    ASSERT_EQ(f.results.size(), 1u);
+    EXPECT_TRUE(f.results[0].startsWith(QStringLiteral("时　间：1分0秒"))) << f.results[0].toStdString();
 }
 
 TEST(TestClock, FixedLengthTestEndsOnTheChangeThatReachesTheTarget)
