@@ -361,6 +361,15 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
         r = !steep(d) && d.x() > 0 ? pick(u"彑") : pick(u"纟");
     } else if (s == QLatin1String("nzn") && pick(u"辶") && pick(u"之")) {
         r = strokes.first() == 0 ? pick(u"之") : pick(u"辶"); // 辶 closes a character, 之 opens it
+    } else if (s == QLatin1String("hhsh") && pick(u"王") && pick(u"龶")) {
+        // 龶 (青 表 生) has its upright rising well above the first bar; 王's starts on it.
+        const auto &first = m[strokes[0]];
+        const double barY = (first.first().y() + first.last().y()) / 2;
+        const double f = (topOf(m[strokes[2]]) - barY) / std::max(1.0, box.height());
+        r = f > 0.12 ? pick(u"龶") : pick(u"王");
+    } else if (s == QLatin1String("phhz") && pick(u"手") && pick(u"气")) {
+        // 手 ends in a hooked upright, 气 in a bar that turns down.
+        r = steep(firstDirection(m[strokes[3]])) ? pick(u"手") : pick(u"气");
     } else if (s == QLatin1String("z") && strokes.size() == 1) {
         r = pickSingleTurn(pick, strokes, m, box);
     }

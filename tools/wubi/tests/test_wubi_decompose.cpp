@@ -139,6 +139,38 @@ TEST(WubiDecompose, HookedBarsAreToldApartByTheHook)
     }
 }
 
+// 王 and 龶 are both written bar, bar, upright, bar: 龶's upright rises well above its first bar
+// (青 生); 手 and 气 share their strokes but 手 ends in a hooked upright, 气 in a bar turning down.
+TEST(WubiDecompose, KingAndGreenHeadAndHandAndAirAreToldApartByShape)
+{
+    const QList<Radical> chart = chartOf("g 王 hhsh\ng 龶 hhhs,hhsh\nr 手 phhs,phhz\nr 气 phhz,phh\ny 丶 n\n");
+    const Decomposer dec(chart);
+    const QList<QPointF> dot = {{850, 150}, {900, 100}};
+    struct Case {
+        const char *what;
+        const char *code, *strokes;
+        Medians m;
+        const char16_t *shape;
+    };
+    const Case cases[] = {
+        {"upright from the first bar", "gyy", "hhshn",
+         {{{200, 800}, {800, 800}}, {{250, 500}, {750, 500}}, {{500, 800}, {500, 200}}, {{150, 200}, {850, 200}}, dot}, u"王"},
+        {"upright above the first bar", "gyy", "hhshn",
+         {{{300, 700}, {700, 700}}, {{300, 500}, {700, 500}}, {{500, 950}, {500, 250}}, {{150, 250}, {850, 250}}, dot}, u"龶"},
+        {"hooked upright", "ryy", "phhzn",
+         {{{600, 900}, {300, 800}}, {{250, 700}, {750, 700}}, {{250, 500}, {750, 500}}, {{500, 850}, {500, 100}, {420, 150}}, dot},
+         u"手"},
+        {"bar turning down", "ryy", "phhzn",
+         {{{300, 900}, {150, 600}}, {{250, 750}, {800, 750}}, {{250, 600}, {700, 600}}, {{250, 450}, {750, 450}, {800, 100}, {900, 150}}, dot},
+         u"气"},
+    };
+    for (const Case &c : cases) {
+        const Split s = dec.split(QChar(u'青'), QString::fromLatin1(c.code), {QString::fromLatin1(c.strokes)}, c.m);
+        ASSERT_TRUE(s.ok()) << c.what;
+        EXPECT_EQ(s.parts[0].radical->shape, QString::fromUtf16(c.shape)) << c.what;
+    }
+}
+
 // 纟 and 彑 are both written turn, turn, bar: 彑's second stroke is a bar turning down (彖 缘),
 // 纟's sweeps down to the left like its first, even where its last stroke rises little (辔).
 TEST(WubiDecompose, SilkIsToldFromSnoutByItsSecondStroke)
