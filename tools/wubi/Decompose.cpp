@@ -367,6 +367,11 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
         const double barY = (first.first().y() + first.last().y()) / 2;
         const double f = (topOf(m[strokes[2]]) - barY) / std::max(1.0, box.height());
         r = f > 0.12 ? pick(u"龶") : pick(u"王");
+    } else if (s == QLatin1String("pz") && pick(u"几") && pick(u"⺆")) {
+        // ⺆ (周 册) drops straight and hooks back to the left; 几 (机 风) swings right at its foot.
+        const auto &turn = m[strokes[1]];
+        const auto lowest = std::min_element(turn.begin(), turn.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        r = turn.last().x() < lowest->x() - 0.05 * box.width() ? pick(u"⺆") : pick(u"几");
     } else if (s == QLatin1String("phhz") && pick(u"手") && pick(u"气")) {
         // 手 ends in a hooked upright, 气 in a bar that turns down.
         r = steep(firstDirection(m[strokes[3]])) ? pick(u"手") : pick(u"气");

@@ -140,10 +140,12 @@ TEST(WubiDecompose, HookedBarsAreToldApartByTheHook)
 }
 
 // 王 and 龶 are both written bar, bar, upright, bar: 龶's upright rises well above its first bar
-// (青 生); 手 and 气 share their strokes but 手 ends in a hooked upright, 气 in a bar turning down.
+// (青 生); 手 and 气 share their strokes but 手 ends in a hooked upright, 气 in a bar turning down;
+// ⺆ (周) hooks back to the left at its foot, 几 (机) swings right.
 TEST(WubiDecompose, KingAndGreenHeadAndHandAndAirAreToldApartByShape)
 {
-    const QList<Radical> chart = chartOf("g 王 hhsh\ng 龶 hhhs,hhsh\nr 手 phhs,phhz\nr 气 phhz,phh\ny 丶 n\n");
+    const QList<Radical> chart =
+        chartOf("g 王 hhsh\ng 龶 hhhs,hhsh\nr 手 phhs,phhz\nr 气 phhz,phh\nm 几 pz\nm ⺆ pz\ny 丶 n\n");
     const Decomposer dec(chart);
     const QList<QPointF> dot = {{850, 150}, {900, 100}};
     struct Case {
@@ -163,6 +165,9 @@ TEST(WubiDecompose, KingAndGreenHeadAndHandAndAirAreToldApartByShape)
         {"bar turning down", "ryy", "phhzn",
          {{{300, 900}, {150, 600}}, {{250, 750}, {800, 750}}, {{250, 600}, {700, 600}}, {{250, 450}, {750, 450}, {800, 100}, {900, 150}}, dot},
          u"气"},
+        {"frame hooking back", "myy", "pzn", {{{300, 750}, {200, 300}}, {{300, 750}, {780, 770}, {780, 100}, {650, 130}}, dot}, u"⺆"},
+        {"foot swinging right", "myy", "pzn",
+         {{{400, 700}, {250, 200}}, {{400, 700}, {600, 720}, {580, 200}, {700, 80}, {900, 80}, {950, 250}}, dot}, u"几"},
     };
     for (const Case &c : cases) {
         const Split s = dec.split(QChar(u'青'), QString::fromLatin1(c.code), {QString::fromLatin1(c.strokes)}, c.m);
