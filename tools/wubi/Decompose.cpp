@@ -335,7 +335,11 @@ const Radical *Decomposer::settleTie(const Cand &c, const QList<int> &strokes, c
         // ends at its lowest point, bottom left.
         const auto &first = m[strokes[0]];
         const auto lowest = std::min_element(first.begin(), first.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
-        r = first.last().x() - lowest->x() > 60 ? pick(u"厶") : pick(u"又");
+        const QRectF pair = boxOf(m, {strokes[0], strokes[1]});
+        r = first.last().x() - lowest->x() > std::max(20.0, 0.2 * pair.width()) ? pick(u"厶") : pick(u"又");
+        // ス (予 矛 经): the bar-sweep holds a short dot or stroke; 又's falls across the box.
+        if (r == pick(u"又") && pick(u"ス") && lengthOf(m[strokes[1]]) < 0.54 * std::hypot(pair.width(), pair.height()))
+            r = pick(u"ス");
     } else if (s == QLatin1String("hz") && (pick(u"弋") || pick(u"匚"))) {
         r = pickBarAndTurn(pick, strokes, m);
     } else if (s == QLatin1String("zs") && (pick(u"阝") || pick(u"了"))) {
