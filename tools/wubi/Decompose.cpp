@@ -233,7 +233,12 @@ const Radical *pickSweepAndHook(const TiePick &pick, const QList<int> &strokes, 
     const double diag = std::hypot(box.width(), box.height());
     if (pick(u"犭") && hook.first().x() < sweep.first().x() && crosses(hook, sweep))
         return pick(u"犭");
-    if (distanceToLine(hook.first(), m[strokes[0]]) > 0.12 * diag)
+    // 𠂈 (氏 印 乐 留): an upright starting out left of where the short sweep above it ends.
+    if (pick(u"𠂈") && hook.first().x() < sweep.last().x() && steep(firstDirection(hook)))
+        return pick(u"𠂈");
+    // 儿's second stroke heads straight down even where it hangs by the sweep (无 见's 儿);
+    // 勹's and ⺈'s start as a bar.
+    if (distanceToLine(hook.first(), m[strokes[0]]) > 0.12 * diag || (pick(u"儿") && steep(firstDirection(hook))))
         return pick(u"儿");
     bool encloses = false;
     const QRectF inner = box.adjusted(box.width() * 0.1, box.height() * 0.1, 0, -box.height() * 0.05);

@@ -252,6 +252,33 @@ TEST(WubiDecompose, DogHeadIsToldFromWrapByTheCrossing)
     EXPECT_EQ(shapes(b), QStringLiteral("勹⺁·"));
 }
 
+// A sweep and a stroke that turns: 儿's second stroke heads straight down even where it hangs by
+// the sweep (无); 𠂈's upright starts left of where the sweep ends (氏); ⺈'s starts as a bar.
+TEST(WubiDecompose, LegsAndClanHeadAreToldFromKnifeHeadByTheSecondStroke)
+{
+    const QList<Radical> chart = chartOf("q 勹 pz\nq 儿 pz\nq ⺈ pz\nq 𠂈 pz\ny 丶 n\n");
+    const Decomposer dec(chart);
+    const QList<QPointF> dot = {{950, 900}, {990, 860}};
+    struct Case {
+        const char *what;
+        Medians m;
+        const char16_t *shape;
+    };
+    const Case cases[] = {
+        {"legs hanging by the sweep",
+         {{{444, 653}, {480, 590}, {415, 318}, {262, 91}, {139, 22}}, {{498, 387}, {537, 333}, {526, 105}, {622, 32}, {869, 56}, {887, 213}}, dot},
+         u"儿"},
+        {"upright under the sweep's end",
+         {{{660, 770}, {485, 715}, {312, 636}}, {{220, 670}, {274, 577}, {254, 172}, {291, 136}, {451, 243}}, dot}, u"𠂈"},
+        {"bar from the sweep", {{{400, 800}, {250, 550}}, {{380, 700}, {650, 700}, {500, 450}}, dot}, u"⺈"},
+    };
+    for (const Case &c : cases) {
+        const Split s = dec.split(QChar(u'氏'), QStringLiteral("qyy"), {QStringLiteral("pzn")}, c.m);
+        ASSERT_TRUE(s.ok()) << c.what;
+        EXPECT_EQ(s.parts[0].radical->shape, QString::fromUtf16(c.shape)) << c.what;
+    }
+}
+
 TEST(WubiDecompose, NetOnTopAndDishAtTheBaseAreToldApartByPlace)
 {
     const QList<Radical> chart = chartOf("f 土 hsh\nl 皿 szssh\nl 罒 szssh\n");
