@@ -350,7 +350,7 @@ TEST(WubiDecompose, ChartsAndCorrectionFilesAgree)
         const char *edition;
         int cells;
     };
-    const Case cases[] = {{"86", 201}, {"98", 222}};
+    const Case cases[] = {{"86", 201}, {"98", 223}};
     for (const Case &c : cases) {
         const QString dir = QStringLiteral(WB_CHARTS_DIR);
         QString err;
