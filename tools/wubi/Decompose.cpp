@@ -267,10 +267,15 @@ const Radical *pickHookAndStroke(const TiePick &pick, const QList<int> &strokes,
     double left = 1e9;
     for (const QPointF &p : hook)
         left = std::min(left, p.x());
+    // 凵's first stroke drops and turns right, ending at its rightmost point (函 屯 逆), whatever
+    // small wiggles its median has; the others end in a hook or sweep back to the left.
+    double right = -1e9;
+    for (const QPointF &p : hook)
+        right = std::max(right, p.x());
+    if (hook.last().x() >= right - 0.05 * box.width() && pick(u"凵"))
+        return pick(u"凵");
     if (horizontalReversals(hook) >= 2 && pick(u"阝"))
         return pick(u"阝");
-    if (steep(firstDirection(hook)) && pick(u"凵"))
-        return pick(u"凵");
     if (m[strokes[1]].first().x() < left + 0.2 * box.width() && pick(u"卩"))
         return pick(u"卩");
     return pick(u"了");

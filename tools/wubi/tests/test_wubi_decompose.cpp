@@ -142,11 +142,13 @@ TEST(WubiDecompose, HookedBarsAreToldApartByTheHook)
 // 王 and 龶 are both written bar, bar, upright, bar: 龶's upright rises well above its first bar
 // (青 生); 手 and 气 share their strokes but 手 ends in a hooked upright, 气 in a bar turning down;
 // ⺆ (周) hooks back to the left at its foot, 几 (机) swings right; ス (予 经) holds a short
-// stroke where 又's falls across, and 厶's first stroke rises again after its corner, however small.
-TEST(WubiDecompose, KingAndGreenHeadAndHandAndAirAreToldApartByShape)
+// stroke where 又's falls across, and 厶's first stroke rises again after its corner, however small;
+// 凵's first stroke ends at its rightmost point, 阝's sweeps back to the left.
+TEST(WubiDecompose, RadicalsOfOneKeyWithTheSameStrokesAreToldApartByShape)
 {
     const QList<Radical> chart =
-        chartOf("g 王 hhsh\ng 龶 hhhs,hhsh\nr 手 phhs,phhz\nr 气 phhz,phh\nm 几 pz\nm ⺆ pz\nc 又 zn\nc 厶 zn\nc ス zn\ny 丶 n\n");
+        chartOf("g 王 hhsh\ng 龶 hhhs,hhsh\nr 手 phhs,phhz\nr 气 phhz,phh\nm 几 pz\nm ⺆ pz\nc 又 zn\nc 厶 zn\nc ス zn\n"
+                "b 凵 zs,sz\nb 阝 zs,zzs\ny 丶 n\n");
     const Decomposer dec(chart);
     const QList<QPointF> dot = {{850, 150}, {900, 100}};
     struct Case {
@@ -172,6 +174,14 @@ TEST(WubiDecompose, KingAndGreenHeadAndHandAndAirAreToldApartByShape)
         {"long falling stroke", "cyy", "znn", {{{200, 800}, {700, 800}, {200, 150}}, {{300, 600}, {800, 100}}, dot}, u"又"},
         {"short dot inside", "cyy", "znn", {{{200, 800}, {700, 800}, {400, 500}}, {{450, 650}, {520, 580}}, dot}, u"ス"},
         {"small corner rising", "cyy", "znn", {{{410, 349}, {380, 210}, {400, 200}, {454, 219}}, {{461, 264}, {485, 204}}, dot}, u"厶"},
+        {"drop turning right", "byy", "zsn",
+         {{{180, 413}, {223, 361}, {228, 242}, {212, 102}, {244, 82}, {554, 147}, {800, 171}, {818, 189}}, {{820, 420}, {815, 170}}, dot},
+         u"凵"},
+        {"ear sweeping back", "byy", "zsn",
+         {{{663, 643}, {755, 691}, {820, 668}, {743, 536}, {741, 473}, {837, 379}, {856, 279}, {833, 241}, {707, 280}},
+          {{680, 660}, {680, 100}},
+          dot},
+         u"阝"},
     };
     for (const Case &c : cases) {
         const Split s = dec.split(QChar(u'青'), QString::fromLatin1(c.code), {QString::fromLatin1(c.strokes)}, c.m);
