@@ -395,6 +395,19 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
         for (int s : letters[2].strokes)
             lo = std::max(lo, s);
         held = heldByFrame(letters[2].strokes, owner, m);
+        // 必's sweep, passed over, written through 心 before its last dot (嘧)
+        QList<int> third = letters[2].strokes;
+        std::sort(third.begin(), third.end());
+        if (letters[2].shape == QStringView(u"心") && third.size() == 4 && third.last() - third.first() == 4) {
+            int gap = third.first() + 1;
+            while (third.contains(gap))
+                ++gap;
+            bool crossed = false;
+            for (int t : third)
+                crossed = crossed || (gap < n && t >= 0 && t < n && strokesCross(m[gap], m[t]));
+            if (crossed && !owner.contains(gap))
+                held.insert(gap);
+        }
     }
     QList<int> missed;
     for (int s = 0; s < n; ++s)
