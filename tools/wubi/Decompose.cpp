@@ -158,6 +158,31 @@ int horizontalReversals(const QList<QPointF> &line)
 
 bool steep(QPointF d) { return std::abs(d.y()) > std::abs(d.x()); }
 
+// The outline stroke of each stroke of a table variant of the outline's length: the table may
+// write a sweep and a dot next to each other in the other order than the outline (戈's sweep and
+// dot, 篾 城), which shows in the direction they run (a sweep to the left, a dot to the right).
+QList<int> outlineOrder(const QString &v, const Medians &m)
+{
+    QList<int> order(v.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (m.size() != v.size())
+        return order;
+    auto runs = [&](int i) { return m[i].size() < 2 ? 0.0 : m[i].last().x() - m[i].first().x(); };
+    auto wrong = [&](int i, QChar type) {
+        return (type == QLatin1Char('p') && runs(i) > 30) || (type == QLatin1Char('n') && runs(i) < -30);
+    };
+    for (int i = 0; i + 1 < v.size(); ++i) {
+        const QChar a = v[i], b = v[i + 1];
+        const bool pair = (a == QLatin1Char('p') && b == QLatin1Char('n')) || (a == QLatin1Char('n') && b == QLatin1Char('p'));
+        if (pair && wrong(i, a) && wrong(i + 1, b) && !wrong(i, b) && !wrong(i + 1, a)) {
+            std::swap(order[i], order[i + 1]);
+            ++i;
+        }
+    }
+    return order;
+}
+
 } // namespace
 
 namespace {
@@ -517,7 +542,22 @@ bool Decomposer::parse(const QString &T, const QString &code, bool ident, QList<
             dead.insert(key);
         return found;
     };
+    // Whether the tails of the open frames, innermost first, can still follow in order: a frame
+    // whose tail never comes would otherwise be carried through the whole rest of the search.
+    auto tailsCanFollow = [&](int pos) {
+        qsizetype at = pos;
+        for (auto it = open.crbegin(); it != open.crend(); ++it) {
+            const QString &tail = units[*it].c->tail;
+            at = T.indexOf(tail, at);
+            if (at < 0)
+                return false;
+            at += tail.size();
+        }
+        return true;
+    };
     step = [&](int pos, int u) -> bool {
+        if (!tailsCanFollow(pos))
+            return false;
         if (pos == n)
             return open.isEmpty() && splitComplete(units, T, code, ident, m, checkIdent);
         // Close the innermost frame when its tail comes next and it holds something.
@@ -599,11 +639,18 @@ Split Decomposer::split(QChar hanzi, const QString &code, const QStringList &str
     for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it)
         if (outlineStrokes < 0 || it->size() == outlineStrokes)
             variants.append(*it);
-    // The stroke table may write 艹 in four strokes where the outlines have three.
-    if (variants.isEmpty() && outlineStrokes > 0)
-        for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it)
-            if (it->size() == outlineStrokes + 1 && it->startsWith(QLatin1String("shhs")))
-                variants.append(QLatin1String("hss") + it->mid(4));
+    // The stroke table may write 艹 in four strokes where the outlines have three (at the top
+    // or further on, 罐 蠛), in a variant whose other strokes may follow the outline better (萏).
+    if (outlineStrokes > 0)
+        for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it) {
+            if (it->size() != outlineStrokes + 1)
+                continue;
+            for (qsizetype at = it->indexOf(QLatin1String("shhs")); at >= 0; at = it->indexOf(QLatin1String("shhs"), at + 1)) {
+                const QString three = it->left(at) + QLatin1String("hss") + it->mid(at + 4);
+                if (!variants.contains(three))
+                    variants.append(three);
+            }
+        }
     for (auto it = strokeVariants.crbegin(); it != strokeVariants.crend(); ++it)
         if (!variants.contains(*it))
             variants.append(*it);
@@ -652,12 +699,21 @@ Split Decomposer::split(QChar hanzi, const QString &code, const QStringList &str
 
     // A split whose identification letter follows from it; failing that, any split the letters
     // allow.
-    for (bool check : {true, false}) {
-        s = splitStrokes(code, variants, medians, false, check);
-        if (!s.ok())
-            s = splitStrokes(code, variants, medians, true, check);
-        if (s.ok())
-            break;
+    // Variants that fit the outline before the others, so that a stroke order of another length
+    // (艹 in four strokes) is used only when none that fits splits.
+    QStringList fitting, others;
+    for (const QString &v : variants)
+        (outlineStrokes < 0 || v.size() == outlineStrokes ? fitting : others).append(v);
+    for (const QStringList *group : {&fitting, &others}) {
+        if (group->isEmpty())
+            continue;
+        for (bool check : {true, false}) {
+            s = splitStrokes(code, *group, medians, false, check);
+            if (!s.ok())
+                s = splitStrokes(code, *group, medians, true, check);
+            if (s.ok())
+                return s;
+        }
     }
     return s;
 }
@@ -681,6 +737,7 @@ Split Decomposer::splitStrokes(const QString &code, const QStringList &variants,
     }
     if (vs.isEmpty())
         return s;
+    auto fitsDropped = [&](const QString &v) { return fits(dropDot ? v + QLatin1Char('n') : v); };
     auto finish = [&](QList<Unit> units, const QString &v) {
         // (only a stroke the outline has: a variant of another length names no outline strokes)
         if (dropDot && (outlineStrokes < 0 || int(v.size()) < outlineStrokes)) {
@@ -689,9 +746,15 @@ Split Decomposer::splitStrokes(const QString &code, const QStringList &variants,
                 if (u.strokes.contains(n - 1))
                     u.strokes.append(n);
         }
+        // the variant's stroke indices to the outline's
+        if (fitsDropped(v)) {
+            const QList<int> order = outlineOrder(dropDot ? v + QLatin1Char('n') : v, medians);
+            for (Unit &u : units)
+                for (int &i : u.strokes)
+                    i = order.value(i, i);
+        }
         return units;
     };
-    auto fitsDropped = [&](const QString &v) { return fits(dropDot ? v + QLatin1Char('n') : v); };
 
     QList<Unit> units;
     if (code.size() == 3 || code.size() == 2) {

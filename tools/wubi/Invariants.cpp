@@ -310,17 +310,14 @@ bool identAgrees(QChar computed, QChar letter)
 // The strokes a frame holds and a four-radical code passes over (回's 口 inside 囗 in 鄙, 哥's
 // 口 inside the second 丁 in 歌): those written between the frame's head and its tail, lying inside
 // the frame, where the tail joins the head (a tail far off is another radical's stroke).
-static QSet<int> heldByFrame(const QList<int> &frame, const QHash<int, int> &owner, const Medians &m)
+static QSet<int> heldByFrame(const QList<int> &frame, const QHash<int, int> &owner, int lastLetter, const Medians &m)
 {
     QList<int> sorted = frame;
     std::sort(sorted.begin(), sorted.end());
     int gapAt = -1;
-    for (int i = 1; i < sorted.size(); ++i)
-        if (sorted[i] != sorted[i - 1] + 1) {
-            if (gapAt >= 0)
-                return {};
+    for (int i = 1; i < sorted.size() && gapAt < 0; ++i)
+        if (sorted[i] != sorted[i - 1] + 1)
             gapAt = i;
-        }
     if (gapAt < 0)
         return {};
     for (int s : sorted)
@@ -340,8 +337,11 @@ static QSet<int> heldByFrame(const QList<int> &frame, const QHash<int, int> &own
         bottom = std::min(bottom, p.y());
         top = std::max(top, p.y());
     }
+    // (the code's last radical may be written inside too, before the tail: 箍's 丨, 越's 丿)
     QSet<int> held;
-    for (int s = sorted[gapAt - 1] + 1; s < sorted[gapAt]; ++s) {
+    for (int s = sorted.first() + 1; s < sorted.last(); ++s) {
+        if (sorted.contains(s) || owner.value(s, -1) == lastLetter)
+            continue;
         if (owner.contains(s) || m[s].isEmpty())
             return {};
         for (const QPointF &p : m[s])
@@ -394,7 +394,20 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
         // between the dots of 冫)
         for (int s : letters[2].strokes)
             lo = std::max(lo, s);
-        held = heldByFrame(letters[2].strokes, owner, m);
+        held = heldByFrame(letters[2].strokes, owner, 3, m);
+        // 必's sweep, passed over, written through 心 before its last dot (嘧)
+        QList<int> third = letters[2].strokes;
+        std::sort(third.begin(), third.end());
+        if (letters[2].shape == QStringView(u"心") && third.size() == 4 && third.last() - third.first() == 4) {
+            int gap = third.first() + 1;
+            while (third.contains(gap))
+                ++gap;
+            bool crossed = false;
+            for (int t : third)
+                crossed = crossed || (gap < n && t >= 0 && t < n && strokesCross(m[gap], m[t]));
+            if (crossed && !owner.contains(gap))
+                held.insert(gap);
+        }
     }
     QList<int> missed;
     for (int s = 0; s < n; ++s)

@@ -387,3 +387,50 @@ TEST(WubiDecompose, ChartsAndCorrectionFilesAgree)
         EXPECT_GT(lines, 0) << c.edition;
     }
 }
+
+// Stroke indices are the outline's: where the stroke table writes 艹 in four strokes (anywhere in
+// the hanzi) the three of the outline are read, and where it writes a dot before the sweep that the
+// outline draws after it (城's 戈), the sweep keeps the outline's index.
+TEST(WubiDecompose, StrokeIndicesFollowTheOutline)
+{
+    const QList<Radical> chart = chartOf("f 土 hsh\nd 厂 hp\nn 乙 z\nt 丿 p\ny 丶 n\n"
+                                         "k 口 szh\na 艹 shhs,hss\nj 日 szhh\n");
+    const Decomposer dec(chart);
+    // a stroke of each kind, drawn at its place in a 1024 box (y up)
+    auto stroke = [](QChar type, int i) -> QList<QPointF> {
+        const double x = 80 + 60 * i;
+        switch (type.unicode()) {
+        case 'h': return {{x, 500}, {x + 120, 510}};
+        case 's': return {{x, 700}, {x, 300}};
+        case 'p': return {{x + 60, 700}, {x - 60, 300}};
+        case 'n': return {{x - 30, 700}, {x + 30, 640}};
+        default: return {{x, 700}, {x + 100, 700}, {x + 100, 500}};
+        }
+    };
+    auto outline = [&](const char *types) {
+        Medians m;
+        for (int i = 0; types[i]; ++i)
+            m.append(stroke(QLatin1Char(types[i]), i));
+        return m;
+    };
+    struct Case {
+        const char *what;
+        const char16_t *hanzi;
+        const char *code;
+        const char *table; // the stroke table's only variant
+        const char *drawn; // the outline's strokes, in its order
+        const char *indices;
+    };
+    const Case cases[] = {
+        {"sweep before the dot in the outline", u"城", "fdnt", "hshhpzznp", "hshhpzzpn", "0,1,2|3,4|5|7"},
+        {"dot before the sweep in both", u"城", "fdnt", "hshhpzznp", "hshhpzznp", "0,1,2|3,4|5|8"},
+        {"艹 in four strokes between two radicals", u"喵", "kakj", "szhshhsszhszhh", "szhhssszhszhh",
+         "0,1,2|3,4,5|6,7,8|9,10,11,12"},
+    };
+    for (const Case &c : cases) {
+        const Split s = dec.split(QChar(c.hanzi[0]), QString::fromLatin1(c.code), {QString::fromLatin1(c.table)},
+                                  outline(c.drawn));
+        ASSERT_TRUE(s.ok()) << c.what;
+        EXPECT_EQ(strokes(s), QLatin1String(c.indices)) << c.what;
+    }
+}
