@@ -4,6 +4,7 @@
 //   wubigen --rime86 F --table98 F --frequency F --strokes F --outlines DIR --charts DIR --out DIR
 //           [--unsplit FILE]   (lists the hanzi left without a split, for the correction files)
 //           [--faults FILE]    (lists the splits that break an invariant, corrections marked)
+#include "Components.h"
 #include "Decompose.h"
 #include "Draw.h"
 #include "Inputs.h"
@@ -56,6 +57,8 @@ struct EditionData {
     QHash<QChar, Split> splits;
     int corrections = 0;
     int unsplit = 0;
+    int componentUses = 0;   // a hanzi's strokes drawing another hanzi that splits into radicals
+    int componentsAlike = 0; // of those, split there as the component splits alone
     QString charTable;
 };
 
@@ -191,6 +194,55 @@ void readCodes(EditionData &d, const QString &hanzi)
     }
 }
 
+// Hanzi written inside others take their own split there (甫 in 捕, 卒 in 翠), where the code
+// letters and the invariants allow it; smaller hanzi first, so that a component is final before
+// a compound is built from it. Hand corrections stay as they are.
+void splitAsComponents(EditionData &d, const SharedInputs &in)
+{
+    QHash<QChar, QString> types;
+    QString components;
+    for (QChar h : in.hanzi) {
+        types.insert(h, strokeTypesFor(in.strokes.value(h), in.outlineCount.value(h)));
+        const Split s = d.splits.value(h);
+        if (s.ok() && kindOf(s, h) == SplitKind::Radicals)
+            components += h;
+    }
+    const ComponentFinder finder(in.medians, types, components);
+    QList<QChar> order(in.hanzi.cbegin(), in.hanzi.cend());
+    std::stable_sort(order.begin(), order.end(),
+                     [&](QChar a, QChar b) { return in.outlineCount.value(a) < in.outlineCount.value(b); });
+    const SweepRule rule = d.ed == Edition::Wubi86 ? SweepRule::AsTurn : SweepRule::AsWritten;
+    for (QChar h : order) {
+        Split s = d.splits.value(h);
+        const QString code = d.fullCode.value(h);
+        if (!s.ok() || s.how == QLatin1String("correction") || kindOf(s, h) != SplitKind::Radicals)
+            continue;
+        for (const ComponentUse &use : finder.usesIn(h)) {
+            const Split c = d.splits.value(use.component);
+            if (kindOf(c, use.component) != SplitKind::Radicals)
+                continue;
+            const Split t = withComponent(s, in.outlineCount.value(h), c, use, code);
+            if (t.ok()
+                && splitFaultsOfReadings(code, lettersOf(t), SplitKind::Radicals, in.strokes.value(h), in.medians[h], rule)
+                       .isEmpty())
+                s = t;
+        }
+        d.splits[h] = s;
+    }
+    for (QChar h : order) {
+        const Split s = d.splits.value(h);
+        if (!s.ok() || s.how == QLatin1String("correction") || kindOf(s, h) != SplitKind::Radicals)
+            continue;
+        for (const ComponentUse &use : finder.usesIn(h)) {
+            const Split c = d.splits.value(use.component);
+            if (!c.ok() || kindOf(c, use.component) != SplitKind::Radicals)
+                continue;
+            ++d.componentUses;
+            d.componentsAlike += splitsLikeComponent(s, c, use) ? 1 : 0;
+        }
+    }
+}
+
 // The chart, codes and splits of one edition (our corrections override the search), and the
 // character table built from them.
 void splitEdition(EditionData &d, const SharedInputs &in, const QElapsedTimer &clock)
@@ -210,6 +262,7 @@ void splitEdition(EditionData &d, const SharedInputs &in, const QElapsedTimer &c
     }
     std::fprintf(stderr, "wubigen %s: split in %lld ms\n", qPrintable(d.name), qlonglong(clock.elapsed()));
     d.corrections = applyCorrections(d, dec, charts + QStringLiteral("/corrections") + d.name + QStringLiteral(".txt"));
+    splitAsComponents(d, in);
     for (QChar h : in.hanzi) {
         const QString code = d.fullCode.value(h);
         if (code.isEmpty())
@@ -351,8 +404,10 @@ void checkInvariants(const EditionData &d, const SharedInputs &in, QString &faul
     for (auto it = borrowed.cbegin(); it != borrowed.cend(); ++it)
         borrowedText << it.key() + ' ' + QString::number(it.value());
     std::printf("invariants %s: identification letters off the split %d of %d, stroke groups faulty %d, "
-                "unsplit %d, faults among corrections %d, letters drawn with another radical's picture: %s\n",
-                qPrintable(d.name), identWrong, identSplits, strokeFaulty, d.unsplit, corrected,
+                "unsplit %d, faults among corrections %d, hanzi drawn inside others split there as alone %d of %d, "
+                "letters drawn with another radical's picture: %s\n",
+                qPrintable(d.name), identWrong, identSplits, strokeFaulty, d.unsplit, corrected, d.componentsAlike,
+                d.componentUses,
                 borrowedText.isEmpty() ? "none" : qPrintable(borrowedText.join(QStringLiteral(", "))));
 }
 
