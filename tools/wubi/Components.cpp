@@ -40,19 +40,20 @@ QList<QPointF> resampled(const QList<QPointF> &line, int n)
     return out;
 }
 
-char heading(QPointF d)
+double angleOf(QPointF d) { return std::atan2(d.y(), d.x()); }
+
+double angleBetween(double a, double b)
 {
-    const double a = std::atan2(d.y(), d.x());
-    return char('a' + int(std::lround((a + M_PI) / (2 * M_PI) * 8)) % 8);
+    const double d = std::fmod(std::abs(a - b), 2 * M_PI);
+    return std::min(d, 2 * M_PI - d);
 }
 
-QString strokeSignature(QChar type, const QList<QPointF> &line)
+// How a stroke heads (first point to last) and how it ends (its last stretch): a hook, a rising
+// bar or a flat one.
+QPair<double, double> strokeCourse(const QList<QPointF> &line)
 {
     const QList<QPointF> r = resampled(line, 6);
-    QString s(type);
-    s += QLatin1Char(heading(line.last() - line.first()));
-    s += QLatin1Char(heading(r.last() - r[r.size() - 2]));
-    return s;
+    return {angleOf(line.last() - line.first()), angleOf(r.last() - r[r.size() - 2])};
 }
 
 QList<QList<QPointF>> unitShape(const Medians &m, int from, int count)
@@ -160,17 +161,18 @@ ComponentFinder::ComponentFinder(const QHash<QChar, Medians> &medians, const QHa
         const QString types = strokeTypes.value(it.key());
         if (!usable(it.value(), int(types.size())))
             continue;
-        QString sig;
-        for (int i = 0; i < it.value().size(); ++i)
-            sig += strokeSignature(types[i], it.value()[i]);
-        signature_.insert(it.key(), sig);
+        QList<QPair<double, double>> course;
+        for (const auto &line : it.value())
+            course.append(strokeCourse(line));
+        signature_.insert(it.key(), types);
+        courses_.insert(it.key(), course);
     }
     for (QChar c : components) {
         const QString sig = signature_.value(c);
-        if (sig.size() < 3 * 3)
+        if (sig.size() < 3)
             continue;
         bySignature_.insert(sig, c);
-        shapes_.insert(c, unitShape(medians_.value(c), 0, int(sig.size() / 3)));
+        shapes_.insert(c, unitShape(medians_.value(c), 0, int(sig.size())));
     }
 }
 
@@ -178,11 +180,22 @@ QList<ComponentUse> ComponentFinder::usesIn(QChar compound) const
 {
     QList<ComponentUse> uses;
     const QString sig = signature_.value(compound);
-    const int n = int(sig.size() / 3);
+    const int n = int(sig.size());
     const Medians &m = medians_[compound];
+    const auto &course = courses_[compound];
+    // Same heading within 45°, same ending within 60° (a squeezed stroke turns a little; a
+    // hook or a sweep instead of a bar turns a lot).
+    auto sameCourse = [&](QChar c, int from) {
+        const auto &other = courses_[c];
+        for (int i = 0; i < other.size(); ++i)
+            if (angleBetween(course[from + i].first, other[i].first) > M_PI / 4
+                || angleBetween(course[from + i].second, other[i].second) > M_PI / 3)
+                return false;
+        return true;
+    };
     for (int count = n - 1; count >= 3; --count)
         for (int from = 0; from + count <= n; ++from) {
-            const QList<QChar> found = bySignature_.values(sig.mid(3 * from, 3 * count));
+            const QList<QChar> found = bySignature_.values(sig.mid(from, count));
             if (found.isEmpty())
                 continue;
             if (cutThrough(m, from, count))
@@ -191,7 +204,7 @@ QList<ComponentUse> ComponentFinder::usesIn(QChar compound) const
             QList<QChar> sorted = found;
             std::sort(sorted.begin(), sorted.end()); // the hash's order is not repeatable
             for (QChar c : sorted)
-                if (c != compound && meanDistance(run, shapes_[c]) < kSameShape)
+                if (c != compound && sameCourse(c, from) && meanDistance(run, shapes_[c]) < kSameShape)
                     uses.append({c, from, count});
         }
     return uses;
@@ -258,6 +271,14 @@ bool splitsLikeComponent(const Split &compound, const Split &component, const Co
             return false;
     }
     return true;
+}
+
+bool overlaps(const ComponentUse &use, const QSet<int> &strokes)
+{
+    for (int i = use.from; i < use.from + use.count; ++i)
+        if (strokes.contains(i))
+            return true;
+    return false;
 }
 
 } // namespace wubigen

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMultiHash>
+#include <QSet>
 
 namespace wubigen {
 
@@ -16,8 +17,9 @@ struct ComponentUse {
 };
 
 // Finds which of some hanzi are drawn as a run of consecutive strokes of another: the same stroke
-// types, each stroke heading and ending the same way, and the same shape within the run's box
-// (squeezed or stretched as a component is, but not redrawn).
+// types, each stroke heading and ending about the same way, and the same shape within the run's
+// box (squeezed or stretched as a component is, but not redrawn), no stroke of the rest cutting
+// through it.
 class ComponentFinder {
 public:
     // strokeTypes: one hspnz letter per outline stroke (empty when unknown); components: the
@@ -30,7 +32,8 @@ public:
 private:
     using Shape = QList<QList<QPointF>>; // strokes resampled and scaled into a unit box
     const QHash<QChar, Medians> &medians_;
-    QHash<QChar, QString> signature_; // three letters a stroke: type, heading, ending
+    QHash<QChar, QString> signature_;                        // the stroke types
+    QHash<QChar, QList<QPair<double, double>>> courses_; // each stroke's heading and ending angle
     QMultiHash<QString, QChar> bySignature_;
     QHash<QChar, Shape> shapes_;
 };
@@ -46,5 +49,8 @@ Split withComponent(const Split &compound, int compoundStrokes, const Split &com
 // reaches across the run's edge, and every radical inside it is one of the component's (a radical
 // the code skips may be missing).
 bool splitsLikeComponent(const Split &compound, const Split &component, const ComponentUse &use);
+
+// Whether the use's strokes meet any of these.
+bool overlaps(const ComponentUse &use, const QSet<int> &strokes);
 
 } // namespace wubigen

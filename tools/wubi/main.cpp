@@ -217,15 +217,20 @@ void splitAsComponents(EditionData &d, const SharedInputs &in)
         const QString code = d.fullCode.value(h);
         if (!s.ok() || s.how == QLatin1String("correction") || kindOf(s, h) != SplitKind::Radicals)
             continue;
+        // A larger component split as alone is not taken apart again by a smaller one in it.
+        QSet<int> settled;
         for (const ComponentUse &use : finder.usesIn(h)) {
             const Split c = d.splits.value(use.component);
-            if (kindOf(c, use.component) != SplitKind::Radicals)
+            if (kindOf(c, use.component) != SplitKind::Radicals || overlaps(use, settled))
                 continue;
             const Split t = withComponent(s, in.outlineCount.value(h), c, use, code);
             if (t.ok()
                 && splitFaultsOfReadings(code, lettersOf(t), SplitKind::Radicals, in.strokes.value(h), in.medians[h], rule)
                        .isEmpty())
                 s = t;
+            if (splitsLikeComponent(s, c, use))
+                for (int i = use.from; i < use.from + use.count; ++i)
+                    settled.insert(i);
         }
         d.splits[h] = s;
     }

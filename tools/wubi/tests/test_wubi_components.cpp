@@ -116,7 +116,8 @@ TEST(WubiComponents, CompoundTakesTheComponentsRadicalsWhereTheCodeAllows)
 }
 
 // Every hanzi of both editions as generated: where a hanzi drawn inside another could be split
-// there as alone (the code letters fit and no invariant breaks), it is, unless set by hand.
+// there as alone (the code letters fit and no invariant breaks), it is, unless set by hand or
+// inside a larger component split as alone.
 TEST(WubiComponents, AllHanziOfBothEditionsSplitComponentsAsAlone)
 {
     const auto strokes = readStrokes(QStringLiteral(WB_STROKES));
@@ -175,13 +176,18 @@ TEST(WubiComponents, AllHanziOfBothEditionsSplitComponentsAsAlone)
             if (corrected.contains(h))
                 continue;
             const QString code = table.value(h).code;
+            QSet<int> settled; // strokes of a larger component split as alone
             for (const ComponentUse &use : finder.usesIn(h)) {
                 const Split c = splits.value(use.component);
                 ++uses;
                 if (splitsLikeComponent(it.value(), c, use)) {
                     ++alike;
+                    for (int i = use.from; i < use.from + use.count; ++i)
+                        settled.insert(i);
                     continue;
                 }
+                if (overlaps(use, settled))
+                    continue;
                 const Split t = withComponent(it.value(), int(medians.value(h).size()), c, use, code);
                 QList<LetterGroup> letters;
                 for (const Part &p : t.parts) {
