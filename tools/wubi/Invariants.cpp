@@ -421,8 +421,11 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
         held = heldByFrame(letters[2].strokes, owner, 3, m);
         // A radical passed over may also be written after the second radical has begun and before
         // the third: 每's inner dot before its bar (繁 敏), 官's upright before its lower box (棺 管),
-        // 非's 刂 inside 匚 before the bars (榧 鲱). (Inside the third radical only what a frame holds.)
-        if (!letters[1].strokes.isEmpty() && !letters[2].strokes.isEmpty()) {
+        // 非's 刂 inside 匚 before the bars (榧 鲱), where both radicals are whole (as many strokes
+        // as their chart patterns: not a stroke of theirs left out). (Inside the third radical
+        // only what a frame holds.)
+        auto whole = [](const LetterGroup &g) { return !g.strokes.isEmpty() && g.strokes.size() >= g.patternLength; };
+        if (whole(letters[1]) && whole(letters[2])) {
             const int from = *std::min_element(letters[1].strokes.begin(), letters[1].strokes.end());
             const int to = *std::min_element(letters[2].strokes.begin(), letters[2].strokes.end());
             for (int s = from + 1; s < to; ++s)

@@ -138,9 +138,13 @@ TEST(WubiInvariants, StrokeGroupFaults)
         {"key name", q(u"aaaa"), {group('a', true, {0, 1, 2, 3, 4}), group('a', true, {}), group('a', true, {}), group('a', true, {})}, SplitKind::KeyName, ""},
         {"radical hanzi", q(u"abcd"), {group('a', true, {2, 3}), group('b', true, {0}), group('c', true, {1}), group('d', true, {4})}, SplitKind::RadicalHanzi, ""},
         // a four-radical code passes over a radical written after the second radical begins and
-        // before the third (棺: 官's upright before its lower box), not a stroke of the first radical
+        // before the third (棺: 官's upright before its lower box), not a stroke a radical short of
+        // its pattern may have left out, nor one of the first radical
         {"passed over among kept ones", q(u"abcd"), {group('a', true, {0}), group('b', true, {1}), group('c', true, {3}), group('d', true, {4})},
          SplitKind::Radicals, ""},
+        {"second radical short of its pattern", q(u"abcd"),
+         {group('a', true, {0}), LetterGroup{QLatin1Char('b'), true, {1}, q(u"二"), 2}, group('c', true, {3}), group('d', true, {4})},
+         SplitKind::Radicals, "uncovered"},
         {"first radical short", q(u"abcd"), {group('a', true, {0}), group('b', true, {2}), group('c', true, {3}), group('d', true, {4})},
          SplitKind::Radicals, "uncovered"},
         {"three radicals short", q(u"abc"), {group('a', true, {0}), group('b', true, {1}), group('c', true, {3, 4})}, SplitKind::Radicals, "uncovered"},
