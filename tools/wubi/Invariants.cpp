@@ -233,14 +233,15 @@ Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
     if (walkHolds(rs, &m) || halfFrameHolds(rs, m))
         return Layout::Other;
     // Of all cuts between radicals, the one that parts them most cleanly (华: 化 over 十, not 亻
-    // beside the rest); left-right where that is nearly as clean (哄: 口 beside 共, not 口艹 over 八).
+    // beside the rest); left-right where that is nearly as clean (哄: 口 beside 共, not 口艹 over 八),
+    // within a twentieth of the points (婆's 女, whose bar reaches under 氵, is under 波).
     QList<Parting> partings;
     for (int cut = 1; cut < k; ++cut)
         if (const auto p = partingAt(rs, m, cut))
             partings.append(*p);
     if (partings.isEmpty())
         return Layout::Other;
-    constexpr double kNearlyAsClean = 0.07;
+    constexpr double kNearlyAsClean = 0.05;
     double cleanest = 1;
     for (const Parting &p : partings)
         cleanest = std::min(cleanest, p.strays);

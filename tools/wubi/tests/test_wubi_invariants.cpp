@@ -55,6 +55,9 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
     // 劢-like: 厂 whose bar ends over the start of the radical beside it holds nothing.
     const Medians barOverStart = drawn({{{100, 850}, {500, 850}}, {{150, 850}, {150, 500}, {50, 150}},
                                         {{420, 700}, {850, 700}, {850, 150}}, {{700, 900}, {420, 100}}});
+    // 婆-like: two parts over a bar that reaches a little under the left one: the cut over the
+    // bar parts cleanly, the one after the left part leaves 6% of the rest beside it.
+    const Medians overLongBar = drawn({{{100, 900}, {100, 500}}, {{500, 900}, {500, 500}}, {{20, 300}, {950, 300}}});
     // 华-like: 亻 beside 匕 over a cross whose bar runs under both; cut after 亻 leaves the bar
     // under it, the cut over the cross parts cleanly.
     const Medians overCross = drawn({{{300, 900}, {150, 600}}, {{250, 750}, {250, 450}}, {{400, 800}, {750, 600}},
@@ -79,6 +82,8 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
         {"half frame beside a box", {{{0, 1}, q(u"厂")}, {{2, 3, 4}, q(u"口")}}, q(u"hpszh"), frameBeside, 'g', Layout::LeftRight},
         {"half frame reaching over a radical beside", {{{0, 1}, q(u"厂")}, {{2, 3}, q(u"力")}}, q(u"hpzp"), barOverStart, 'n',
          Layout::LeftRight},
+        {"bar reaching under the left part", {{{0}, q(u"丨")}, {{1}, q(u"丨")}, {{2}, q(u"一")}}, q(u"ssh"), overLongBar, 'f',
+         Layout::TopBottom},
         {"cleanest cut", {{{0, 1}, q(u"亻")}, {{2, 3}, q(u"匕")}, {{4, 5}, q(u"十")}}, q(u"pspzhs"), overCross, 'j', Layout::TopBottom},
     };
     for (const Case &c : cases) {
