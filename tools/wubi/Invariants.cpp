@@ -217,9 +217,29 @@ std::optional<Parting> partingAt(const QList<RadicalStrokes> &rs, const Medians 
     const double lr = separation(ax, bx), tb = separation(ay, by);
     if (lr >= 0 && (tb < 0 || lr <= tb))
         return Parting{Layout::LeftRight, lr};
-    if (tb >= 0)
-        return Parting{Layout::TopBottom, tb};
-    return std::nullopt;
+    if (tb < 0)
+        return std::nullopt;
+    // A stroke of the top part that runs down within the bottom one past its middle pins the two
+    // together (98 击: 二's upright through 凵).
+    double bLeft = 1e9, bRight = -1e9, bBottom = 1e9, bTop = -1e9;
+    for (const QPointF &p : pb) {
+        bLeft = std::min(bLeft, p.x());
+        bRight = std::max(bRight, p.x());
+        bBottom = std::min(bBottom, p.y());
+        bTop = std::max(bTop, p.y());
+    }
+    for (int i : a) {
+        double lo = 1e9, hi = -1e9;
+        bool within = true;
+        for (const QPointF &p : m[i]) {
+            lo = std::min(lo, p.y());
+            hi = std::max(hi, p.y());
+            within = within && (p.y() > bTop || (p.x() > bLeft && p.x() < bRight));
+        }
+        if (within && hi > bTop && lo < bBottom + 0.5 * (bTop - bBottom))
+            return std::nullopt;
+    }
+    return Parting{Layout::TopBottom, tb};
 }
 
 } // namespace

@@ -58,6 +58,9 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
     // 婆-like: two parts over a bar that reaches a little under the left one: the cut over the
     // bar parts cleanly, the one after the left part leaves 6% of the rest beside it.
     const Medians overLongBar = drawn({{{100, 900}, {100, 500}}, {{500, 900}, {500, 500}}, {{20, 300}, {950, 300}}});
+    // 击-like: an upright under two bars runs down through the 凵 under them nearly to its foot.
+    const Medians pierced = drawn({{{300, 600}, {700, 620}}, {{100, 380}, {900, 400}}, {{500, 800}, {500, 150}},
+                                   {{260, 300}, {280, 80}, {740, 130}}, {{750, 320}, {780, 20}}});
     // 华-like: 亻 beside 匕 over a cross whose bar runs under both; cut after 亻 leaves the bar
     // under it, the cut over the cross parts cleanly.
     const Medians overCross = drawn({{{300, 900}, {150, 600}}, {{250, 750}, {250, 450}}, {{400, 800}, {750, 600}},
@@ -84,6 +87,7 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
          Layout::LeftRight},
         {"bar reaching under the left part", {{{0}, q(u"丨")}, {{1}, q(u"丨")}, {{2}, q(u"一")}}, q(u"ssh"), overLongBar, 'f',
          Layout::TopBottom},
+        {"upright through the part under it", {{{0, 1, 2}, q(u"龶")}, {{3, 4}, q(u"凵")}}, q(u"hhszs"), pierced, 'k', Layout::Other},
         {"cleanest cut", {{{0, 1}, q(u"亻")}, {{2, 3}, q(u"匕")}, {{4, 5}, q(u"十")}}, q(u"pspzhs"), overCross, 'j', Layout::TopBottom},
     };
     for (const Case &c : cases) {
