@@ -27,9 +27,14 @@ double segmentDistance(QPointF p, QPointF a, QPointF b)
     return QLineF(p, a + t * ab).length();
 }
 
-// Closest approach of two stroke medians.
+// Closest approach of two stroke medians: nought where they cross (丁's upright through its bar
+// in 獭's 束, far from any corner point of either median).
 double strokeDistance(const QList<QPointF> &a, const QList<QPointF> &b)
 {
+    for (int i = 1; i < a.size(); ++i)
+        for (int j = 1; j < b.size(); ++j)
+            if (QLineF(a[i - 1], a[i]).intersects(QLineF(b[j - 1], b[j])) == QLineF::BoundedIntersection)
+                return 0;
     double best = 1e9;
     for (const QPointF &p : a)
         for (int j = 0; j < b.size(); ++j)
@@ -142,18 +147,22 @@ static bool walkHolds(const QList<RadicalStrokes> &rs, const Medians *m)
     return above < 0.2 * pts.size();
 }
 
-// A half frame written first (厂 广 疒 尸) holds the rest, unless the last radical stands wholly
-// right of it (邝, 剧's 刂).
+// A half frame written first (厂 广 疒 尸) holds the rest, unless the last radical stands mostly
+// right of it (邝, 剧's 刂, 劢's 力 beside 万).
 static bool halfFrameHolds(const QList<RadicalStrokes> &rs, const Medians &m)
 {
     if (!isOneOf(rs.first().shape, u"厂广疒尸"))
         return false;
-    double right = -1e9, lastLeft = 1e9;
+    double right = -1e9;
     for (const QPointF &p : samplesOf(m, rs.first().strokes))
         right = std::max(right, p.x());
-    for (const QPointF &p : samplesOf(m, rs.last().strokes))
+    // (over half the last radical's width: 厕's bar ends over 刂, 劢's over the start of 力)
+    double lastLeft = 1e9, lastRight = -1e9;
+    for (const QPointF &p : samplesOf(m, rs.last().strokes)) {
         lastLeft = std::min(lastLeft, p.x());
-    return lastLeft < right;
+        lastRight = std::max(lastRight, p.x());
+    }
+    return right - lastLeft > 0.5 * (lastRight - lastLeft);
 }
 
 namespace {
@@ -208,9 +217,29 @@ std::optional<Parting> partingAt(const QList<RadicalStrokes> &rs, const Medians 
     const double lr = separation(ax, bx), tb = separation(ay, by);
     if (lr >= 0 && (tb < 0 || lr <= tb))
         return Parting{Layout::LeftRight, lr};
-    if (tb >= 0)
-        return Parting{Layout::TopBottom, tb};
-    return std::nullopt;
+    if (tb < 0)
+        return std::nullopt;
+    // A stroke of the top part that runs down within the bottom one past its middle pins the two
+    // together (98 击: 二's upright through 凵).
+    double bLeft = 1e9, bRight = -1e9, bBottom = 1e9, bTop = -1e9;
+    for (const QPointF &p : pb) {
+        bLeft = std::min(bLeft, p.x());
+        bRight = std::max(bRight, p.x());
+        bBottom = std::min(bBottom, p.y());
+        bTop = std::max(bTop, p.y());
+    }
+    for (int i : a) {
+        double lo = 1e9, hi = -1e9;
+        bool within = true;
+        for (const QPointF &p : m[i]) {
+            lo = std::min(lo, p.y());
+            hi = std::max(hi, p.y());
+            within = within && (p.y() > bTop || (p.x() > bLeft && p.x() < bRight));
+        }
+        if (within && hi > bTop && lo < bBottom + 0.5 * (bTop - bBottom))
+            return std::nullopt;
+    }
+    return Parting{Layout::TopBottom, tb};
 }
 
 } // namespace
@@ -224,14 +253,15 @@ Layout layoutOf(const QList<RadicalStrokes> &rs, const Medians &m)
     if (walkHolds(rs, &m) || halfFrameHolds(rs, m))
         return Layout::Other;
     // Of all cuts between radicals, the one that parts them most cleanly (华: 化 over 十, not 亻
-    // beside the rest); left-right where that is nearly as clean (哄: 口 beside 共, not 口艹 over 八).
+    // beside the rest); left-right where that is nearly as clean (哄: 口 beside 共, not 口艹 over 八),
+    // within a twentieth of the points (婆's 女, whose bar reaches under 氵, is under 波).
     QList<Parting> partings;
     for (int cut = 1; cut < k; ++cut)
         if (const auto p = partingAt(rs, m, cut))
             partings.append(*p);
     if (partings.isEmpty())
         return Layout::Other;
-    constexpr double kNearlyAsClean = 0.07;
+    constexpr double kNearlyAsClean = 0.05;
     double cleanest = 1;
     for (const Parting &p : partings)
         cleanest = std::min(cleanest, p.strays);
@@ -259,10 +289,12 @@ QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types, SweepR
         return {};
     if (types[last] == QLatin1Char('n') && last > 0) {
         // 86 does not count the dot of 戈 戋 but their sweep (98 counts it: 伐 way); nor a final dot the radical's strokes
-        // leave out (龙 尤: one stroke more than the radical's pattern, not a longer variant like 聚's 水).
+        // leave out (龙 尤: one stroke more than the radical's pattern, not a longer variant like 聚's 水),
+        // which a radical of dots never does (舟's inner 冫 holding its bar).
         if (rule == SweepRule::AsTurn && isOneOf(owner->shape, u"戈戋"))
             return QLatin1Char('p');
-        if (owner->patternLength >= 0 && owner->strokes.size() == owner->patternLength + 1 && contiguous(owner->strokes))
+        if (owner->patternLength >= 0 && owner->strokes.size() == owner->patternLength + 1 && contiguous(owner->strokes)
+            && !isOneOf(owner->shape, u"冫丷灬"))
             --last;
     }
     // 86 counts 车's upright as last, as written alone (库 阵 军), also where its bottom bar is
@@ -270,6 +302,10 @@ QChar lastStrokeOf(const QList<RadicalStrokes> &rs, const QString &types, SweepR
     if (rule == SweepRule::AsTurn && owner->shape == QStringView(u"车") && types[last] == QLatin1Char('h')
         && std::any_of(owner->strokes.cbegin(), owner->strokes.cend(), [&](int s) { return s < n && types[s] == QLatin1Char('s'); }))
         return QLatin1Char('s');
+    // ナ ends in its sweep as written alone, also where the hanzi writes its bar last (毋).
+    if (owner->shape == QStringView(u"ナ") && owner->strokes.size() == 2 && types[last] == QLatin1Char('h')
+        && std::any_of(owner->strokes.cbegin(), owner->strokes.cend(), [&](int s) { return s < n && types[s] == QLatin1Char('p'); }))
+        return QLatin1Char('p');
     if (rule == SweepRule::AsWritten)
         return types[last];
     // 力 刀 方 万 乃 九 end in a turn, whichever way their sweep is written.
@@ -323,7 +359,7 @@ static QSet<int> heldByFrame(const QList<int> &frame, const QHash<int, int> &own
     for (int s : sorted)
         if (s < 0 || s >= m.size() || m[s].isEmpty())
             return {};
-    constexpr double kJoined = 40;
+    constexpr double kJoined = 40, kReach = 0.25;
     bool joined = false;
     for (int i = gapAt; i < sorted.size(); ++i)
         for (int j = 0; j < gapAt; ++j)
@@ -344,8 +380,11 @@ static QSet<int> heldByFrame(const QList<int> &frame, const QHash<int, int> &own
             continue;
         if (owner.contains(s) || m[s].isEmpty())
             return {};
+        // (a held part may reach a little past the frame: 束's 口 is wider than its bar, 式's 工
+        // and 戉's 乙 stand under the start of 弋's bar)
+        const double dx = kReach * (right - left), dy = kReach * (top - bottom);
         for (const QPointF &p : m[s])
-            if (p.x() < left || p.x() > right || p.y() < bottom || p.y() > top)
+            if (p.x() < left - dx || p.x() > right + dx || p.y() < bottom - dy || p.y() > top + dy)
                 return {};
         held.insert(s);
     }
@@ -359,6 +398,12 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
     const int n = int(m.size());
     if (n == 0)
         return faults;
+    // A hanzi that is a radical may be coded in a cell named after another shape (孑 in 子's):
+    // the cell's letter holds no strokes, the other three its first, second and last stroke.
+    if (kind == SplitKind::Radicals && code.size() == 4 && letters.size() == 4 && letters[0].strokes.isEmpty()
+        && std::all_of(letters.begin(), letters.end(), [](const LetterGroup &g) { return g.radical; })
+        && letters[1].strokes == QList<int>{0} && letters[2].strokes == QList<int>{1} && letters[3].strokes == QList<int>{n - 1})
+        kind = SplitKind::RadicalHanzi;
     QHash<int, int> owner;
     QList<RadicalStrokes> radicals;
     bool fourRadicals = code.size() == 4 && !letters.isEmpty() && letters.last().radical;
@@ -395,6 +440,19 @@ QStringList splitFaults(const QString &code, const QList<LetterGroup> &letters, 
         for (int s : letters[2].strokes)
             lo = std::max(lo, s);
         held = heldByFrame(letters[2].strokes, owner, 3, m);
+        // A radical passed over may also be written after the second radical has begun and before
+        // the third: 每's inner dot before its bar (繁 敏), 官's upright before its lower box (棺 管),
+        // 非's 刂 inside 匚 before the bars (榧 鲱), where both radicals are whole (as many strokes
+        // as their chart patterns: not a stroke of theirs left out). (Inside the third radical
+        // only what a frame holds.)
+        auto whole = [](const LetterGroup &g) { return !g.strokes.isEmpty() && g.strokes.size() >= g.patternLength; };
+        if (whole(letters[1]) && whole(letters[2])) {
+            const int from = *std::min_element(letters[1].strokes.begin(), letters[1].strokes.end());
+            const int to = *std::min_element(letters[2].strokes.begin(), letters[2].strokes.end());
+            for (int s = from + 1; s < to; ++s)
+                if (!owner.contains(s))
+                    held.insert(s);
+        }
         // 必's sweep, passed over, written through 心 before its last dot (嘧)
         QList<int> third = letters[2].strokes;
         std::sort(third.begin(), third.end());

@@ -1,7 +1,8 @@
 // The invariants every split keeps: on small drawn fixtures, and over every GB2312 hanzi of both
-// editions as the generator wrote them, where a fault is allowed only for a hanzi our correction
-// files set by hand or one still listed as open in open-faults<edition>.txt (a list that may only
-// shrink: a listed hanzi that no longer breaks an invariant fails the test too).
+// editions as the generator wrote them, where a fault is allowed only for a correction named as an
+// exception (with its reason) in our correction files or a hanzi still listed as open in
+// open-faults<edition>.txt (a list that may only shrink: a listed hanzi that no longer breaks an
+// invariant fails the test too).
 #include "Invariants.h"
 
 #include "WubiElements.h"
@@ -51,6 +52,15 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
                                      {{400, 700}, {400, 300}}, {{400, 700}, {750, 700}, {750, 300}}, {{400, 300}, {750, 300}}});
     const Medians frameBeside = drawn({{{100, 850}, {450, 850}}, {{100, 850}, {100, 500}, {50, 150}},
                                        {{550, 700}, {550, 300}}, {{550, 700}, {900, 700}, {900, 300}}, {{550, 300}, {900, 300}}});
+    // 劢-like: 厂 whose bar ends over the start of the radical beside it holds nothing.
+    const Medians barOverStart = drawn({{{100, 850}, {500, 850}}, {{150, 850}, {150, 500}, {50, 150}},
+                                        {{420, 700}, {850, 700}, {850, 150}}, {{700, 900}, {420, 100}}});
+    // 婆-like: two parts over a bar that reaches a little under the left one: the cut over the
+    // bar parts cleanly, the one after the left part leaves 6% of the rest beside it.
+    const Medians overLongBar = drawn({{{100, 900}, {100, 500}}, {{500, 900}, {500, 500}}, {{20, 300}, {950, 300}}});
+    // 击-like: an upright under two bars runs down through the 凵 under them nearly to its foot.
+    const Medians pierced = drawn({{{300, 600}, {700, 620}}, {{100, 380}, {900, 400}}, {{500, 800}, {500, 150}},
+                                   {{260, 300}, {280, 80}, {740, 130}}, {{750, 320}, {780, 20}}});
     // 华-like: 亻 beside 匕 over a cross whose bar runs under both; cut after 亻 leaves the bar
     // under it, the cut over the cross parts cleanly.
     const Medians overCross = drawn({{{300, 900}, {150, 600}}, {{250, 750}, {250, 450}}, {{400, 800}, {750, 600}},
@@ -73,6 +83,11 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
         {"frame closed last", {{{0, 4}, q(u"丁")}, {{1, 2, 3}, q(u"口")}}, q(u"hszhs"), frame, 'd', Layout::Other},
         {"half frame holding a box", {{{0, 1}, q(u"厂")}, {{2, 3, 4}, q(u"口")}}, q(u"hpszh"), halfFrame, 'd', Layout::Other},
         {"half frame beside a box", {{{0, 1}, q(u"厂")}, {{2, 3, 4}, q(u"口")}}, q(u"hpszh"), frameBeside, 'g', Layout::LeftRight},
+        {"half frame reaching over a radical beside", {{{0, 1}, q(u"厂")}, {{2, 3}, q(u"力")}}, q(u"hpzp"), barOverStart, 'n',
+         Layout::LeftRight},
+        {"bar reaching under the left part", {{{0}, q(u"丨")}, {{1}, q(u"丨")}, {{2}, q(u"一")}}, q(u"ssh"), overLongBar, 'f',
+         Layout::TopBottom},
+        {"upright through the part under it", {{{0, 1, 2}, q(u"龶")}, {{3, 4}, q(u"凵")}}, q(u"hhszs"), pierced, 'k', Layout::Other},
         {"cleanest cut", {{{0, 1}, q(u"亻")}, {{2, 3}, q(u"匕")}, {{4, 5}, q(u"十")}}, q(u"pspzhs"), overCross, 'j', Layout::TopBottom},
     };
     for (const Case &c : cases) {
@@ -94,6 +109,13 @@ TEST(WubiInvariants, IdentificationLetterFromLastStrokeAndLayout)
     // The code's last radical counts: 兆's 小 closes round 儿, 必's sweep comes before its last dot.
     EXPECT_EQ(lastStrokeOf({{{3, 4}, q(u"儿")}, {{0, 1, 2, 5}, q(u"小")}}, q(u"pnhzpn"), SweepRule::AsWritten), QLatin1Char('n'));
     EXPECT_EQ(lastStrokeOf({{{0, 1, 2, 4}, q(u"心")}, {{3}, q(u"丿")}}, q(u"nznpn")), QLatin1Char('p'));
+    // A final dot one past the radical's pattern is left out (尤's), but not from a radical of dots
+    // (舟's 冫 with its bar between the dots); ナ ends in its sweep even where its bar comes last (毋).
+    EXPECT_EQ(lastStrokeOf({{{0, 1, 2, 3}, q(u"尤"), 3}}, q(u"hpzn")), QLatin1Char('z'));
+    EXPECT_EQ(lastStrokeOf({{{0, 1, 2}, q(u"丿")}, {{3, 4, 5}, q(u"冫"), 2}}, q(u"pszn" u"hn"), SweepRule::AsWritten), QLatin1Char('n'));
+    for (SweepRule rule : {SweepRule::AsTurn, SweepRule::AsWritten})
+        EXPECT_EQ(lastStrokeOf({{{0, 1}, q(u"母")}, {{2, 3}, q(u"ナ")}}, q(u"zzph"), rule), QLatin1Char('p'));
+    EXPECT_EQ(lastStrokeOf({{{0, 1}, q(u"母")}, {{2, 3}, q(u"一丨")}}, q(u"zzph")), QLatin1Char('h'));
     EXPECT_TRUE(identAgrees(QLatin1Char('d'), QLatin1Char('f'))); // "other" may be a top reaching down
     EXPECT_FALSE(identAgrees(QLatin1Char('g'), QLatin1Char('f')));
     EXPECT_FALSE(identAgrees(QLatin1Char('y'), QLatin1Char('u')));
@@ -124,9 +146,32 @@ TEST(WubiInvariants, StrokeGroupFaults)
          SplitKind::Radicals, "empty"},
         {"key name", q(u"aaaa"), {group('a', true, {0, 1, 2, 3, 4}), group('a', true, {}), group('a', true, {}), group('a', true, {})}, SplitKind::KeyName, ""},
         {"radical hanzi", q(u"abcd"), {group('a', true, {2, 3}), group('b', true, {0}), group('c', true, {1}), group('d', true, {4})}, SplitKind::RadicalHanzi, ""},
+        // a four-radical code passes over a radical written after the second radical begins and
+        // before the third (棺: 官's upright before its lower box), not a stroke a radical short of
+        // its pattern may have left out, nor one of the first radical
+        {"passed over among kept ones", q(u"abcd"), {group('a', true, {0}), group('b', true, {1}), group('c', true, {3}), group('d', true, {4})},
+         SplitKind::Radicals, ""},
+        {"second radical short of its pattern", q(u"abcd"),
+         {group('a', true, {0}), LetterGroup{QLatin1Char('b'), true, {1}, q(u"二"), 2}, group('c', true, {3}), group('d', true, {4})},
+         SplitKind::Radicals, "uncovered"},
+        {"first radical short", q(u"abcd"), {group('a', true, {0}), group('b', true, {2}), group('c', true, {3}), group('d', true, {4})},
+         SplitKind::Radicals, "uncovered"},
+        {"three radicals short", q(u"abc"), {group('a', true, {0}), group('b', true, {1}), group('c', true, {3, 4})}, SplitKind::Radicals, "uncovered"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(kinds(splitFaults(c.code, c.letters, c.kind, QString(), five)), QLatin1String(c.faults)) << c.what;
+
+    // A radical hanzi coded in another shape's cell (孑 in 子's): the cell's letter holds no
+    // strokes, the others its first, second and last stroke; any other strokes leave it a split.
+    const Medians three = five.mid(0, 3);
+    const Case otherCell[] = {
+        {"radical hanzi in another cell", q(u"abcd"), {group('a', true, {}), group('b', true, {0}), group('c', true, {1}), group('d', true, {2})},
+         SplitKind::Radicals, ""},
+        {"empty cell, other strokes", q(u"abcd"), {group('a', true, {}), group('b', true, {0}), group('c', true, {2}), group('d', true, {1})},
+         SplitKind::Radicals, "empty"},
+    };
+    for (const Case &c : otherCell)
+        EXPECT_EQ(kinds(splitFaults(c.code, c.letters, c.kind, QString(), three)), QLatin1String(c.faults)) << c.what;
 
     // A four-radical code passes over what a frame holds (鄙's 回: 口 inside 囗), but not strokes
     // between the frame's head and a "tail" far off that belongs to another radical (擅's 日).
@@ -142,6 +187,13 @@ TEST(WubiInvariants, StrokeGroupFaults)
     EXPECT_EQ(kinds(splitFaults(q(u"abcd"), framed, SplitKind::Radicals, QString(), closed)), QString());
     EXPECT_EQ(kinds(splitFaults(q(u"abcd"), framed, SplitKind::Radicals, QString(), farTail)), QStringLiteral("uncovered"));
     EXPECT_EQ(kinds(splitFaults(q(u"abcd"), framed, SplitKind::Radicals, QString(), strayInside)), QStringLiteral("uncovered"));
+    // 獭's 束: the upright crosses its short bar far from any corner of either median, and the 口
+    // it holds is a little wider than the bar.
+    const QList<LetterGroup> crossed = {group('a', true, {0}), group('b', true, {1}), group('c', true, {2, 5}), group('d', true, {6})};
+    const Medians crossedFrame = drawn({{{0, 900}, {100, 900}}, {{0, 800}, {100, 800}}, {{340, 620}, {550, 660}},
+                                        {{310, 520}, {360, 370}}, {{350, 520}, {540, 550}, {545, 450}},
+                                        {{440, 790}, {445, 14}}, {{700, 200}, {900, 200}}});
+    EXPECT_EQ(kinds(splitFaults(q(u"abcd"), crossed, SplitKind::Radicals, QString(), crossedFrame)), QString());
 
     // The identification letter holds when one of the stroke readings of the outline's length
     // gives it (旦-like, whose last bar one variant misreads as an upright); a reading of another
@@ -164,8 +216,8 @@ TEST(WubiInvariants, StrokeGroupFaults)
             << qPrintable(r.variants.join(','));
 }
 
-// Every hanzi of both editions as generated: faults only where a correction or the open list
-// says so.
+// Every hanzi of both editions as generated: faults only where the open list or an explained
+// exception among the corrections says so.
 TEST(WubiInvariants, AllHanziOfBothEditions)
 {
     const auto strokes = readStrokes(QStringLiteral(WB_STROKES));
@@ -186,6 +238,17 @@ TEST(WubiInvariants, AllHanziOfBothEditions)
             return out;
         };
         const QSet<QChar> corrected = listed(QStringLiteral(WB_CHARTS_DIR "/corrections%1.txt").arg(ed));
+        // Corrections that may break an invariant, each named with its reason: "# exception 曳拽: ...".
+        QSet<QChar> excepted;
+        {
+            QFile f(QStringLiteral(WB_CHARTS_DIR "/corrections%1.txt").arg(ed));
+            if (f.open(QIODevice::ReadOnly))
+                for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+                    if (line.startsWith(QLatin1String("# exception ")) && line.contains(QLatin1Char(':')))
+                        for (QChar c : line.section(QLatin1Char(':'), 0, 0).mid(12))
+                            if (!c.isSpace())
+                                excepted.insert(c);
+        }
         const QSet<QChar> open = listed(QStringLiteral(WB_TESTS_DIR "/open-faults%1.txt").arg(ed));
         ASSERT_FALSE(corrected.isEmpty()) << edition;
         const auto table = kl::wubi::loadElementStrokes(ed == QLatin1String("86") ? kl::wubi::Edition::Wubi86
@@ -229,18 +292,18 @@ TEST(WubiInvariants, AllHanziOfBothEditions)
             else if (o.valid())
                 faults = splitFaultsOfReadings(ce.code, letters, kind, strokes.value(h), o.medians,
                                      ed == QLatin1String("86") ? SweepRule::AsTurn : SweepRule::AsWritten);
-            if (corrected.contains(h))
-                continue;
-            if (!faults.isEmpty() && !open.contains(h))
-                unexpected << QString(h) + ' ' + ce.code + ": " + faults.join(QStringLiteral("; "));
-            if (faults.isEmpty() && open.contains(h))
+            const bool allowed = corrected.contains(h) ? excepted.contains(h) : open.contains(h);
+            if (!faults.isEmpty() && !allowed)
+                unexpected << QString(h) + ' ' + ce.code + (corrected.contains(h) ? " (correction)" : "") + ": "
+                    + faults.join(QStringLiteral("; "));
+            if (faults.isEmpty() && allowed)
                 fixed << QString(h);
         }
         EXPECT_TRUE(unexpected.isEmpty()) << edition << " splits breaking an invariant:\n"
                                           << qPrintable(unexpected.join('\n'));
         EXPECT_TRUE(pictureFaults.isEmpty()) << edition << " letters without a usable icon cell of their own:\n"
                                              << qPrintable(pictureFaults.join('\n'));
-        EXPECT_TRUE(fixed.isEmpty()) << edition << " open faults now fixed (take them off the list): "
+        EXPECT_TRUE(fixed.isEmpty()) << edition << " open faults or correction exceptions now fixed (take them off): "
                                      << qPrintable(fixed.join(' '));
     }
 }
