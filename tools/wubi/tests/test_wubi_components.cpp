@@ -53,23 +53,21 @@ TEST(WubiComponents, FoundByStrokeOrderAndShapeOnly)
     // left edge instead; with a bar cutting through it.
     QHash<QChar, Medians> m;
     QHash<QChar, QString> types;
-    m.insert(u'工', workDrawn(0, 1000));
-    types.insert(u'工', QStringLiteral("hsh"));
+    auto add = [&](QChar h, const Medians &strokes, const char *strokeTypes) {
+        m.insert(h, strokes);
+        types.insert(h, QString::fromLatin1(strokeTypes));
+    };
+    add(u'工', workDrawn(0, 1000), "hsh");
     Medians beside = workDrawn(450, 500);
     beside.prepend({{150, 850}, {150, 150}});
-    m.insert(u'A', beside);
-    types.insert(u'A', QStringLiteral("shsh"));
+    add(u'A', beside, "shsh");
     Medians redrawn = beside;
     redrawn[2] = {{470, 800}, {470, 200}};
-    m.insert(u'B', redrawn);
-    types.insert(u'B', QStringLiteral("shsh"));
+    add(u'B', redrawn, "shsh");
     Medians cut = workDrawn(0, 1000);
     cut.append({{100, 500}, {900, 500}});
-    m.insert(u'C', cut);
-    types.insert(u'C', QStringLiteral("hshh"));
-    Medians otherTypes = beside;
-    m.insert(u'D', otherTypes);
-    types.insert(u'D', QStringLiteral("shph"));
+    add(u'C', cut, "hshh");
+    add(u'D', beside, "shph");
 
     const ComponentFinder finder(m, types, QStringLiteral("工"));
     const QList<ComponentUse> found = finder.usesIn(u'A');
