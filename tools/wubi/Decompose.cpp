@@ -303,6 +303,12 @@ const Radical *pickHookAndStroke(const TiePick &pick, const QList<int> &strokes,
         return pick(u"阝");
     if (m[strokes[1]].first().x() < left + 0.2 * box.width() && pick(u"卩"))
         return pick(u"卩");
+    // 了's second stroke ends in a hook; 卩's upright ends at its lowest point, however far right
+    // of the bar's start it stands (节 卫 爷).
+    const auto &upright = m[strokes[1]];
+    const auto lowest = std::min_element(upright.begin(), upright.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+    if (pick(u"卩") && upright.last().y() - lowest->y() < 5 && lowest->x() - upright.last().x() < 10)
+        return pick(u"卩");
     return pick(u"了");
 }
 

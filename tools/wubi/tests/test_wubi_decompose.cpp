@@ -143,12 +143,13 @@ TEST(WubiDecompose, HookedBarsAreToldApartByTheHook)
 // (青 生); 手 and 气 share their strokes but 手 ends in a hooked upright, 气 in a bar turning down;
 // ⺆ (周) hooks back to the left at its foot, 几 (机) swings right; ス (予 经) holds a short
 // stroke where 又's falls across, and 厶's first stroke rises again after its corner, however small;
-// 凵's first stroke ends at its rightmost point, 阝's sweeps back to the left.
+// 凵's first stroke ends at its rightmost point, 阝's sweeps back to the left; 卩's upright ends at
+// its lowest point wherever it stands under the bar, 了's second stroke in a hook.
 TEST(WubiDecompose, RadicalsOfOneKeyWithTheSameStrokesAreToldApartByShape)
 {
     const QList<Radical> chart =
         chartOf("g 王 hhsh\ng 龶 hhhs,hhsh\nr 手 phhs,phhz\nr 气 phhz,phh\nm 几 pz\nm ⺆ pz\nc 又 zn\nc 厶 zn\nc ス zn\n"
-                "b 凵 zs,sz\nb 阝 zs,zzs\ny 丶 n\n");
+                "b 凵 zs,sz\nb 阝 zs,zzs\nb 卩 zs,zz,zzs\nb 了 zs\ny 丶 n\n");
     const Decomposer dec(chart);
     const QList<QPointF> dot = {{850, 150}, {900, 100}};
     struct Case {
@@ -182,6 +183,12 @@ TEST(WubiDecompose, RadicalsOfOneKeyWithTheSameStrokesAreToldApartByShape)
           {{680, 660}, {680, 100}},
           dot},
          u"阝"},
+        {"upright under the bar's middle", "byy", "zsn",
+         {{{264, 470}, {640, 513}, {685, 509}, {708, 486}, {670, 285}, {620, 220}, {538, 274}}, {{433, 445}, {476, 406}, {471, -40}}, dot},
+         u"卩"},
+        {"hooked second stroke", "byy", "zsn",
+         {{{300, 800}, {700, 800}, {500, 600}}, {{500, 600}, {500, 150}, {440, 200}}, dot},
+         u"了"},
     };
     for (const Case &c : cases) {
         const Split s = dec.split(QChar(u'青'), QString::fromLatin1(c.code), {QString::fromLatin1(c.strokes)}, c.m);
