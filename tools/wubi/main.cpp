@@ -136,9 +136,9 @@ SplitKind kindOf(const Split &s, QChar hanzi)
 {
     if (s.how == QLatin1String("keyname"))
         return SplitKind::KeyName;
-    // a radical hanzi, found or corrected: its own cell, then letters for its strokes (four of them)
+    // a radical hanzi, found or corrected: its own cell, then letters for its strokes
     if (s.how == QLatin1String("radical")
-        || (s.parts.size() == 4 && s.parts[0].radical && s.parts[0].radical->shape == QString(hanzi) && s.parts[3].digit >= 0))
+        || (s.parts.size() >= 3 && s.parts[0].radical && s.parts[0].radical->shape == QString(hanzi) && s.parts.last().digit >= 0))
         return SplitKind::RadicalHanzi;
     return SplitKind::Radicals;
 }
