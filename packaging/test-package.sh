@@ -64,7 +64,9 @@ chess=$(exec_of net.zorq.boardwise)
 [ "$(command -v "$chess")" = "$root/usr/bin/boardwise" ] || fail "Exec=$chess does not start the unpacked chess game"
 
 export tutor chess work
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+# A server number of its own: a server another test has just ended on :99 may still be removing
+# its socket when a new one starts there, and a client starting late then finds no display.
+xvfb-run -a -n 170 -s "-screen 0 1280x1024x24" bash -c '
   set -u
   $tutor >"$work/tutor.log" 2>&1 & tp=$!
   $chess >"$work/chess.log" 2>&1 & cp=$!
