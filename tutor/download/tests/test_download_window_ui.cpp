@@ -4,6 +4,7 @@
 #include "LoopbackServer.h"
 #include "Messages.h"
 #include "PageView.h"
+#include "RecordingShell.h"
 #include "Paths.h"
 #include "SettingsStore.h"
 #include "Shell.h"
@@ -18,16 +19,9 @@
 #include <gtest/gtest.h>
 
 using namespace kl;
+using kltest::RecordingShell;
 
 namespace {
-
-class RecordingShell : public Shell {
-public:
-    void openDocument(const QString &p) override { opened << p; }
-    void openAddress(const QString &u) override { opened << u; }
-    void startProgram(const QString &p) override { started << p; }
-    QStringList opened, started;
-};
 
 class DownloadWindowUi : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include "AudioEngine.h"
 #include "Messages.h"
 #include "QuitSignals.h"
+#include "RecordingShell.h"
 #include "SettingsStore.h"
 #include "Shell.h"
 #include "SingleInstance.h"
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 using namespace kl;
+using kltest::RecordingShell;
 
 namespace {
 
@@ -37,14 +39,6 @@ public:
     }
     void leftBySwitch() override { ++leftCount; }
     int leftCount = 0;
-};
-
-class RecordingShell : public Shell {
-public:
-    void openDocument(const QString &p) override { opened << p; }
-    void openAddress(const QString &u) override { opened << u; }
-    void startProgram(const QString &p) override { started << p; }
-    QStringList opened, started;
 };
 
 struct Recorder {
